@@ -1,0 +1,6 @@
+// Enemy behaviour and enemy bullets.
+#pragma once
+void UpdateEnemies();
+void MoveEnemyBullets();
+void SpawnMinionNear(int x, int y, int dx, int dy);
+void FireAimedEnemyBullet(int type, int offset, float speed, float x, float y);

@@ -1,0 +1,3 @@
+#pragma once
+void FirePlayerShot(int shotType);
+void MovePlayerShots();

@@ -1,0 +1,6 @@
+#pragma once
+void PlayOpeningStory();
+void PlayTimeOverScene();
+void PlayEndingAndStaffRoll();
+void ShowCommentary(int id);
+void AdvanceCommentaryQueue();

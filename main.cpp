@@ -1,0 +1,3 @@
+#include "game/scene_loop.h"
+
+int main() { return ProgramEntry(nullptr, nullptr, nullptr, 0); }

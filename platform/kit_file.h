@@ -1,0 +1,39 @@
+// The kit's file layer: every data file the kit loads goes through this table of twelve operations.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include "platform/kit_plain_file.h"
+
+using KitFileHandle = std::uintptr_t;  // 0 = failed open
+
+struct StreamFunctionTable {
+    KitFileHandle (*open)(const char* path, int cacheFlag, int third, int asyncFlag);
+    int (*close)(KitFileHandle handle);
+    std::int64_t (*tell)(KitFileHandle handle);
+    int (*seek)(KitFileHandle handle, std::int64_t offset, int origin);
+    std::size_t (*read)(void* destination, std::size_t elementSize, std::size_t count, KitFileHandle handle);
+    int (*eof)(KitFileHandle handle);
+    int (*isIdle)(KitFileHandle handle);
+    int (*setCurrentDirectory)(const char* path);
+    int (*getCurrentDirectory)(char* buffer);
+    std::intptr_t (*findFirst)(const char* pattern, KitFindData* out);
+    int (*findNext)(std::intptr_t findHandle, KitFindData* out);
+    int (*findClose)(std::intptr_t findHandle);
+};
+
+// The one table instance the kit's file layer reads.
+extern StreamFunctionTable g_StreamFunctions;
+
+// The plain-file set in table form.
+extern const StreamFunctionTable kPlainStreamSet;
+
+// Forwarders to slots 0..8.
+KitFileHandle KitFileOpen(const char* path, int cacheFlag, int third, int asyncFlag);
+int KitFileClose(KitFileHandle handle);
+std::int64_t KitFileTell(KitFileHandle handle);
+int KitFileSeek(KitFileHandle handle, std::int64_t offset, int origin);
+std::size_t KitFileRead(void* destination, std::size_t elementSize, std::size_t count, KitFileHandle handle);
+int KitFileEof(KitFileHandle handle);
+int KitFileIsIdle(KitFileHandle handle);
+int KitSetCurrentDirectory(const char* path);
+int KitGetCurrentDirectory(char* buffer);

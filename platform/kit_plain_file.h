@@ -1,0 +1,35 @@
+// The kit's plain-file set: files, current directory and folder search over POSIX.
+// These fill the plain StreamFunctionTable and are what the archive reader reads archive files with.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+struct PlainFile;  // opaque; owned by the kit's plain-file set
+
+struct KitDateRecord {
+    std::int32_t year, month, day, hour, minute, second;  // local time
+};
+
+struct KitFindData {
+    char name[260];
+    std::int32_t isDirectory;
+    std::uint32_t sizeLow;
+    std::uint32_t sizeHigh;
+    KitDateRecord created;
+    KitDateRecord lastWritten;
+};
+
+PlainFile* PlainFileOpen(const char* path, int cacheFlag, int unused, int asyncFlag);  // none on failure
+int PlainFileClose(PlainFile* file);
+std::int64_t PlainFileTell(PlainFile* file);
+int PlainFileSeek(PlainFile* file, std::int64_t offset, int origin);
+std::size_t PlainFileRead(void* buffer, std::size_t elementSize, std::size_t count, PlainFile* file);
+int PlainFileEof(PlainFile* file);     // -1 at end, else 0
+int PlainFileIsIdle(PlainFile* file);  // 1 when no read work is pending
+
+int PlainSetCurrentDirectory(const char* path);  // non-zero on success
+int PlainGetCurrentDirectory(char* buffer);      // buffer of 260 bytes; length written, 0 on failure
+
+std::intptr_t PlainFindFirst(const char* pattern, KitFindData* out);  // find handle, or -1
+int PlainFindNext(std::intptr_t findHandle, KitFindData* out);        // 0, or -1 when no more
+int PlainFindClose(std::intptr_t findHandle);                         // 0, or -1

@@ -1,0 +1,37 @@
+// Test seam of the kit: only tests (and benchmarks) include this. It drives the same kit code as the
+// game, headless: no window, software rendering into memory, silent audio, scripted input.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Before StartKit: run headless (no display needed). Headless frames are not paced.
+void KitTestUseHeadless(bool on);
+
+// Scripted input: replaces the real keyboard and pad while headless.
+void KitTestSetKey(int keyCode, bool down);  // key codes as IsKeyDown takes them
+void KitTestReleaseAllKeys();
+void KitTestSetPadBits(int bits);
+
+// Called by PresentFrame after every presented frame, with the number of frames presented so far.
+using KitTestFrameHook = void (*)(int presentedFrames, void* user);
+void KitTestSetFrameHook(KitTestFrameHook hook, void* user);
+
+// PumpMessages returns -1 (as for a closed window) once this many frames have been presented; 0: never.
+void KitTestEndPumpAfter(int frames);
+int KitTestPresentedFrames();
+
+// The last presented frame (the back buffer), 640 x 480, one 0xRRGGBBAA value per pixel, row by row.
+std::vector<std::uint32_t> KitTestCaptureFrame();
+// The current content of the frame target (or any draw target) as above.
+std::vector<std::uint32_t> KitTestCaptureImage(int handle, int* width, int* height);
+
+// Every sound call, in order, as text: "load <path> <handle>", "volume <volume> <handle>",
+// "play <handle> <type> <fromStart>", "stop <handle>", "delete <handle>".
+const std::vector<std::string>& KitTestSoundLog();
+void KitTestClearSoundLog();
+// The attenuation set on a handle in hundredths of a decibel (0 = the file's level).
+int KitTestSoundAttenuation(int handle);
+
+// Plain files currently open through the kit's plain-file set.
+int KitTestOpenPlainFiles();

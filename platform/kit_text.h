@@ -1,0 +1,11 @@
+// Text in the kit's default font. Strings are code page 932 bytes.
+#pragma once
+
+int MakeColor(int red, int green, int blue);
+int DrawTextAt(int x, int y, const char* text, int color, int edgeColor);
+int DrawFormattedText(int x, int y, int color, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
+int SetDefaultFontSize(int size);             // -1 means 16
+int SetDefaultFontWeight(int thickness);      // 0..9, -1 means 6
+int SetDefaultFontFace(const char* face, int charSet);
+int SetDefaultFontStyle(int type);            // 0 plain, +1 edge, +2 anti-aliased, +16 supersampled
