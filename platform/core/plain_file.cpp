@@ -1,0 +1,122 @@
+// The kit's plain files over POSIX descriptors. Reads take whole elements only, as the archive reader
+// and the loaders rely on; positions are kept here so that seeking past the end is allowed.
+#include "platform/kit_plain_file.h"
+
+#include "platform/core/plain_path.h"
+#include "platform/kit_core.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <new>
+#include <climits>
+
+struct PlainFile {
+    int descriptor;
+    std::uint64_t size;
+    std::int64_t position;
+    int atEnd;
+};
+
+namespace {
+
+std::atomic<int> g_openCount{0};
+
+} // namespace
+
+int PlainFileOpenCount() {
+    return g_openCount.load();
+}
+
+PlainFile* PlainFileOpen(const char* path, int /*cacheFlag*/, int /*unused*/, int /*asyncFlag*/) {
+    char resolved[PATH_MAX];
+    if (ResolvePlainPath(path, resolved, sizeof(resolved)) != 0) return nullptr;
+    const int descriptor = ::open(resolved, O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return nullptr;
+    struct stat info;
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(descriptor);
+        return nullptr;
+    }
+    PlainFile* file =
+        new (std::nothrow) PlainFile{descriptor, static_cast<std::uint64_t>(info.st_size), 0, 0};
+    if (file == nullptr) {
+        ::close(descriptor);
+        return nullptr;
+    }
+    ++g_openCount;
+    return file;
+}
+
+int PlainFileClose(PlainFile* file) {
+    if (file == nullptr) return -1;
+    const int result = ::close(file->descriptor) == 0 ? 0 : -1;
+    delete file;
+    --g_openCount;
+    return result;
+}
+
+std::int64_t PlainFileTell(PlainFile* file) {
+    return file == nullptr ? -1 : file->position;
+}
+
+int PlainFileSeek(PlainFile* file, std::int64_t offset, int origin) {
+    if (file == nullptr) return -1;
+    std::int64_t base = 0;
+    switch (origin) {
+    case 0:
+        base = 0;
+        break;
+    case 1:
+        base = file->position;
+        break;
+    case 2:
+        base = static_cast<std::int64_t>(file->size);
+        break;
+    default:
+        offset = 0;
+        break;
+    }
+    if ((offset > 0 && base > INT64_MAX - offset) || base + offset < 0) return -1;
+    file->position = base + offset;
+    file->atEnd = 0;
+    return 0;
+}
+
+std::size_t PlainFileRead(void* buffer, std::size_t elementSize, std::size_t count, PlainFile* file) {
+    if (file == nullptr || elementSize == 0 || count == 0) return 0;
+    const std::uint64_t position = static_cast<std::uint64_t>(file->position);
+    const std::uint64_t remaining = position < file->size ? file->size - position : 0;
+    std::uint64_t whole = remaining / elementSize;
+    if (whole > count) whole = count;
+    if (whole == 0) {
+        file->atEnd = 1;
+        return 0;
+    }
+    const std::size_t wanted = static_cast<std::size_t>(whole * elementSize);
+    std::size_t done = 0;
+    unsigned char* out = static_cast<unsigned char*>(buffer);
+    while (done < wanted) {
+        const ssize_t got =
+            ::pread(file->descriptor, out + done, wanted - done, static_cast<off_t>(position + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    // The file shrank or failed under us: report only the whole elements that really arrived.
+    const std::size_t elements = done / elementSize;
+    file->position += static_cast<std::int64_t>(elements * elementSize);
+    if (elements == 0) file->atEnd = 1;
+    return elements;
+}
+
+int PlainFileEof(PlainFile* file) {
+    return (file == nullptr || file->atEnd) ? -1 : 0;
+}
+
+int PlainFileIsIdle(PlainFile* /*file*/) {
+    return 1;
+}

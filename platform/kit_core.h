@@ -1,0 +1,74 @@
+// The kit's core services: tracked memory, recursive locks, the log, and the character-set aware
+// string operations. The archive reader and the kit's file layer build on these; nothing here needs SDL.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <pthread.h>
+
+// ---- Memory -------------------------------------------------------------------------------------------
+// A block from the kit's tracked heap; none when memory is exhausted. The module name and line are kept
+// with the block for diagnostics.
+void* AllocateKitMemory(std::size_t size, const char* module, int line);
+// Returns a block; none is accepted. Always 0.
+int FreeKitMemory(void* block);
+// Blocks currently handed out (leak checks in tests).
+long KitMemoryBlockCount();
+// Test seam: after this many further successful allocations every allocation fails; -1 turns it off.
+void KitMemoryFailAfter(long allocations);
+
+// ---- Locks --------------------------------------------------------------------------------------------
+struct KitLock {
+    pthread_mutex_t mutex;
+    int initialised;
+    char ownerModule[256];
+    int ownerLine;
+    pthread_t ownerThread;
+    int depth;
+};
+
+int InitKitLock(KitLock* lock);   // 0
+int DeleteKitLock(KitLock* lock); // 0
+// Waits until the lock is free or already held by this thread (it may enter again), then records the
+// caller as its owner. 0.
+int EnterKitLock(KitLock* lock, const char* module, int line);
+int LeaveKitLock(KitLock* lock); // 0
+
+// ---- Log ----------------------------------------------------------------------------------------------
+// Appends the text to the kit's log file while the log is enabled. 0 when written or skipped, -1 when
+// the file could not be written.
+int WriteKitLog(const char* text);
+void SetKitLogEnabled(int enabled); // off until the kit turns it on
+int GetKitLogEnabled();
+void SetKitLogFilePath(const char* path); // "Log.txt" in the current directory by default
+// Sees every text handed to WriteKitLog, whether the log file is on or not (tests, diagnostics).
+using KitLogObserver = void (*)(const char* text, void* user);
+void SetKitLogObserver(KitLogObserver observer, void* user);
+
+// ---- Character set and strings ------------------------------------------------------------------------
+// Character-set codes: 0 and 1 take 0x81-0x9F and 0xE0-0xFC as lead bytes, 2 (949), 3 (950) and 4 (936)
+// every byte from 0x80.
+int GetKitCharSet();                           // 0 before the kit sets it
+void SetKitCharSet(int code);                  // kit start-up
+int KitCharSetFromCodePage(unsigned codePage); // 932 -> 1, 949 -> 2, 950 -> 3, 936 -> 4, others -> 1
+
+int IsLeadByte(unsigned char byte, int charSetCode); // 1 or 0
+// 0 single-byte character at the position, 1 first byte of a double-byte one, 2 its second byte,
+// -1 when the string ends before the position.
+int ClassifyBytePosition(const char* text, int position, int charSetCode);
+// The first single-byte character equal to the byte, double-byte characters stepped over by the kit's
+// character set; none for an empty string or when it does not occur.
+const char* FindSingleByteChar(const char* text, int byte);
+void UpperCaseString(char* text);                // a-z to A-Z, double-byte characters kept
+int StringsDiffer(const char* a, const char* b); // 0 equal, else 1
+int LeadingBytesDiffer(const void* a, const void* b, std::size_t count); // 0 equal, else 1
+char* CopyString(char* destination, const char* source);
+void* FillBytes(void* destination, int value, std::size_t count);
+void* CopyBytes(void* destination, const void* source, std::size_t count); // no overlap
+
+// Copies at most capacity - 1 bytes and always terminates; the length copied, or -1 when the source
+// did not fit (the destination then holds the cut text).
+int CopyStringBounded(char* destination, std::size_t capacity, const char* source);
+
+// ---- Plain files --------------------------------------------------------------------------------------
+// Plain files currently open through PlainFileOpen (the kit's test seam counts them).
+int PlainFileOpenCount();
