@@ -1,21 +1,33 @@
-// Pause, change-order, end-game and continue menus over the running stage.
+// Pause, change-order, end-game and continue menus over the running stage, and the menu stack that
+// the stage and the title both keep.
 #pragma once
+
+constexpr int kMenuLevels = 10; // levels 0..9
 
 struct MenuStack {
     int level;
-    int id[10];
-    int row[10];
-    int column[10];
-    int rowCount[10];
-    int columnCount[10];
+    int id[kMenuLevels];
+    int row[kMenuLevels];
+    int column[kMenuLevels];
+    int rowCount[kMenuLevels];
+    int columnCount[kMenuLevels];
 };
 
+// Push refuses at the top level (9) and pop at level 0, so the level always indexes the arrays.
 void MenuPush(MenuStack& menu, int id, int rowCount, int columnCount);
 void MenuPop(MenuStack& menu);
+// Sets the stack to one level with the id, cursor row 1 and column 1.
+void MenuReset(MenuStack& menu, int level, int id, int rowCount, int columnCount);
+// One cursor move on an edge of key (kKeyDown, kKeyLeft, kKeyUp or kKeyRight), keeping its latch.
+void MenuMoveCursorKey(MenuStack& menu, int key);
 // Cursor moves on edges of DOWN, LEFT, UP, RIGHT, in that order.
 void MenuMoveCursor(MenuStack& menu);
 
 extern MenuStack gStageMenu;
+
+// Rows of the stage's menu ids: 1 pause (and continue) menu, 11 change order, 21 end-game question.
+int StageMenuRows(int id);
+
 void DrawStageMenus();
 void HandlePauseMenuInput();
 void HandleContinueMenuInput();

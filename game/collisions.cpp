@@ -1,0 +1,189 @@
+// Contacts of one stage frame (shots, enemy bullets and items), enemy kills with their roles, and the
+// hand-over of the lead when the current character has fallen.
+#include "game/collisions.h"
+
+#include <cmath>
+
+#include "game/effects.h"
+#include "game/game_state.h"
+#include "game/player.h"
+#include "game/sound_table.h"
+
+namespace {
+
+constexpr int kStageFrameLimit = 10800;
+constexpr int kSoundShotHit = 12;
+constexpr int kSoundPlayerHit = 5;
+constexpr int kSoundItemSmall = 2;
+constexpr int kSoundItemWeapon = 3;
+constexpr int kEffectPlayerHit = 1;
+constexpr int kWallSolid = 1;
+
+bool Overlap(double x1, double y1, double hw1, double hh1, double x2, double y2, double hw2, double hh2) {
+    return std::fabs(x1 - x2) < hw1 + hw2 && std::fabs(y1 - y2) < hh1 + hh2;
+}
+
+bool HitsSolidWall(double x, double y, double hw, double hh) {
+    const WallPool& w = gGame.walls;
+    for (int i = 0; i <= w.highWater; ++i) {
+        if (w.active[i] != 1 || w.kind[i] != kWallSolid) continue;
+        if (Overlap(x, y, hw, hh, w.x[i], w.y[i], w.halfWidth[i], w.halfHeight[i])) return true;
+    }
+    return false;
+}
+
+int CharacterHitPoints(int id) {
+    return id >= 1 && id <= 8 ? CharacterTable.hitPoints[id] : 0;
+}
+
+void ShowDeath(int slot) {
+    const EnemyPool& e = gGame.enemies;
+    PlaySoundEffect(e.deathSound[slot]);
+    const int effect = e.deathEffect[slot];
+    if (effect >= 1 && effect <= 12)
+        SpawnEffectKind(effect - 1, static_cast<float>(e.x[slot]), static_cast<float>(e.y[slot]));
+}
+
+void ResolveShots() {
+    ShotPool& s = gGame.shots;
+    EnemyPool& e = gGame.enemies;
+    for (int shot = 0; shot <= s.highWater; ++shot) {
+        if (s.active[shot] != 1) continue;
+        const double sx = s.x[shot];
+        const double sy = s.y[shot];
+        const double shw = s.hitHalfWidth[shot];
+        const double shh = s.hitHalfHeight[shot];
+        if (HitsSolidWall(sx, sy, shw, shh)) {
+            RemoveFromPool(kShotPoolNo, shot);
+            continue;
+        }
+        for (int enemy = 0; enemy <= e.highWater && s.active[shot] == 1; ++enemy) {
+            if (e.active[enemy] != 1 || e.disabled[enemy] != 0) continue;
+            if (!Overlap(sx, sy, shw, shh, e.x[enemy], e.y[enemy], e.hitHalfWidth[enemy],
+                         e.hitHalfHeight[enemy]))
+                continue;
+            PlaySoundEffect(kSoundShotHit);
+            const int damage = s.damage[shot];
+            if (s.pierce[shot] == 0) RemoveFromPool(kShotPoolNo, shot);
+            e.hitPoints[enemy] -= damage;
+            if (e.hitPoints[enemy] <= 0) KillEnemy(enemy);
+        }
+    }
+}
+
+void ResolveEnemyBullets() {
+    EnemyBulletPool& b = gGame.enemyBullets;
+    const PlayerState& p = gGame.player;
+    for (int bullet = 0; bullet <= b.highWater; ++bullet) {
+        if (b.active[bullet] != 1) continue;
+        const double bx = b.x[bullet];
+        const double by = b.y[bullet];
+        const double bhw = b.hitHalfWidth[bullet];
+        const double bhh = b.hitHalfHeight[bullet];
+        if (gStage.invulnerabilityFlag == 0 &&
+            Overlap(bx, by, bhw, bhh, p.x, p.y, p.hitHalfWidth, p.hitHalfHeight)) {
+            SpawnEffectKind(kEffectPlayerHit, static_cast<float>(bx), static_cast<float>(by));
+            PlaySoundEffect(kSoundPlayerHit);
+            const int c = CurrentCharacter();
+            if (c >= 1 && c <= 8) {
+                int hp = CharacterTable.hitPoints[c] - b.damage[bullet];
+                CharacterTable.hitPoints[c] = hp < 0 ? 0 : hp;
+            }
+            RemoveFromPool(kEnemyBulletPoolNo, bullet);
+            continue;
+        }
+        if (HitsSolidWall(bx, by, bhw, bhh)) RemoveFromPool(kEnemyBulletPoolNo, bullet);
+    }
+}
+
+void PickUpItems() {
+    ItemPool& it = gGame.items;
+    PlayerState& p = gGame.player;
+    for (int i = 0; i <= it.highWater; ++i) {
+        if (it.active[i] != 1) continue;
+        if (!Overlap(it.x[i], it.y[i], it.halfWidth[i], it.halfHeight[i], p.x, p.y, p.hitHalfWidth,
+                     p.hitHalfHeight))
+            continue;
+        switch (it.kind[i]) {
+        case 1:
+            PlaySoundEffect(kSoundItemSmall);
+            p.presentValue = p.presentValue + 2 > 100 ? 100 : p.presentValue + 2;
+            break;
+        case 2:
+            PlaySoundEffect(kSoundItemWeapon);
+            for (int k = 0; k < 3; ++k) {
+                const int column = 11 + 10 * k;
+                const int raised = p.weaponStats[k] + gGame.weaponTable[1][column];
+                const int cap = gGame.weaponTable[0][column];
+                p.weaponStats[k] = raised > cap ? cap : raised;
+            }
+            break;
+        case 3:
+            PlaySoundEffect(kSoundItemSmall);
+            p.score += 100;
+            break;
+        default:
+            break;
+        }
+        RemoveFromPool(kItemPoolNo, i);
+    }
+}
+
+} // namespace
+
+void ResolveCollisions() {
+    ResolveShots();
+    ResolveEnemyBullets();
+    PickUpItems();
+}
+
+void KillEnemy(int slot) {
+    if (slot < 0 || slot >= kEnemySlots || gGame.enemies.active[slot] != 1) return;
+    EnemyPool& e = gGame.enemies;
+    ShowDeath(slot);
+    if (gStage.frameCounter <= kStageFrameLimit) gGame.player.score += e.scoreValue[slot];
+    RemoveFromPool(kEnemyPoolNo, slot);
+
+    const int role = e.role[slot];
+    const int group = e.group[slot];
+    if (role == 1 || role == 2) {
+        // The rest of the group falls without score, and their own roles do nothing.
+        for (int i = 0; i <= e.highWater; ++i) {
+            if (e.active[i] != 1 || e.group[i] != group) continue;
+            ShowDeath(i);
+            RemoveFromPool(kEnemyPoolNo, i);
+        }
+    }
+    e.highWater = HighestUsedSlot(kEnemyPoolNo);
+
+    const bool bannerRunning = gStage.bannerATimer != 0 || gStage.bannerBTimer != 0;
+    if (role == 1 && !bannerRunning) {
+        gStage.bannerATimer = 1;
+    } else if (role == 2 && !bannerRunning) {
+        gStage.bannerBTimer = 1;
+    } else if (role == 3 && gStage.stageClearCounter == 0) {
+        gStage.stageClearCounter = 1;
+    }
+}
+
+int SwitchToNextCharacter() {
+    PartyOrder& party = gGame.party;
+    // A current slot outside 1..3 would index past the order; the search then starts at slot 1.
+    const int current = party.current >= 1 && party.current <= 3 ? party.current : 3;
+    for (int k = 1; k <= 3; ++k) {
+        const int s = (current + k - 1) % 3 + 1;
+        if (CharacterHitPoints(party.slot[s]) > 0) {
+            party.current = s;
+            return 0;
+        }
+    }
+    int order[4] = {0, 0, 0, 0};
+    int next = 1;
+    for (int id = 1; id <= 8 && next <= 3; ++id) {
+        if (CharacterHitPoints(id) > 0) order[next++] = id;
+    }
+    if (order[1] == 0) return 1;
+    for (int s = 1; s <= 3; ++s) party.slot[s] = order[s];
+    party.current = 1;
+    return 0;
+}

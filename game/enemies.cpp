@@ -1,0 +1,282 @@
+// Enemy behaviour and enemy bullets: minions chase, wander and shoot; spawners and guards produce
+// minions; guards break when shot hard and stand up again later.
+#include "game/enemies.h"
+
+#include <cmath>
+
+#include "game/effects.h"
+#include "game/enemy_setups.h"
+#include "game/frame.h"
+#include "game/game_state.h"
+#include "game/random_numbers.h"
+#include "game/sound_table.h"
+
+namespace {
+
+constexpr int kChaseFrames = 180;
+constexpr int kWanderFrames = 120;
+constexpr int kFiringMoment = 30;
+constexpr int kBreakThreshold = 10000;
+constexpr int kBrokenFrames = 900;
+constexpr int kSpawnTries = 10;
+constexpr int kSpawnMargin = 8;
+constexpr double kBulletMarginX = 340.0;
+constexpr double kBulletMarginY = 260.0;
+
+constexpr int kTypeMinion = 1;
+constexpr int kTypeSpawner = 101;
+constexpr int kTypeGuard = 102;
+
+constexpr int kStateChase = 1;
+constexpr int kStateWander = 2;
+constexpr int kStateStanding = 1;
+constexpr int kStateBroken = 2;
+
+constexpr int kGlowEffect = 10;
+constexpr int kGuardImage = 3002;
+constexpr int kFastMinionImage = 2021;
+
+// Spawners and standing guards share one rhythm that quickens with stage and difficulty.
+int SpawnPeriod() {
+    return (15 - gStage.stage - gStage.difficulty) * 2;
+}
+
+bool InActivityWindow(int slot) {
+    const EnemyPool& e = gGame.enemies;
+    const int cx = static_cast<int>(CameraX);
+    const int cy = static_cast<int>(CameraY);
+    return std::fabs(cx - e.x[slot]) <= gStage.activityRangeX &&
+           std::fabs(cy - e.y[slot]) <= gStage.activityRangeY;
+}
+
+// Cancels the parts of a minion's step that would run into one box. Returns true once the minion
+// cannot move at all, so the caller can stop looking at further boxes.
+bool BlockStep(double x, double y, double hw, double hh, double& vx, double& vy, double bx, double by,
+               double bw, double bh) {
+    if (vx != 0.0 && std::fabs(x + vx - bx) < hw + bw && std::fabs(y + vy - by) < hh + bh) vx = 0.0;
+    if (vy != 0.0 && std::fabs(x + vx - bx) < hw + bw && std::fabs(y + vy - by) < hh + bh) vy = 0.0;
+    return vx == 0.0 && vy == 0.0;
+}
+
+void BlockMinionStep(int slot) {
+    EnemyPool& e = gGame.enemies;
+    const double x = e.x[slot];
+    const double y = e.y[slot];
+    const double hw = e.hitHalfWidth[slot];
+    const double hh = e.hitHalfHeight[slot];
+    double vx = e.vx[slot];
+    double vy = e.vy[slot];
+    const PlayerState& p = gGame.player;
+    bool stopped = BlockStep(x, y, hw, hh, vx, vy, p.x, p.y, p.bodyHalfWidth, p.bodyHalfHeight);
+    const WallPool& w = gGame.walls;
+    for (int i = 0; !stopped && i <= w.highWater; ++i) {
+        if (w.active[i] != 1) continue;
+        stopped = BlockStep(x, y, hw, hh, vx, vy, w.x[i], w.y[i], w.halfWidth[i], w.halfHeight[i]);
+    }
+    for (int i = 0; !stopped && i <= e.highWater; ++i) {
+        if (i == slot || e.active[i] != 1) continue;
+        stopped = BlockStep(x, y, hw, hh, vx, vy, e.x[i], e.y[i], e.hitHalfWidth[i], e.hitHalfHeight[i]);
+    }
+    e.vx[slot] = vx;
+    e.vy[slot] = vy;
+}
+
+void FireFromMinion(int slot) {
+    const EnemyPool& e = gGame.enemies;
+    const float x = static_cast<float>(e.x[slot]);
+    const float y = static_cast<float>(e.y[slot]);
+    if (e.image[slot] == kFastMinionImage) {
+        FireAimedEnemyBullet(1, 0, gStage.difficulty == 3 ? 2.0f : 1.0f, x, y);
+        return;
+    }
+    FireAimedEnemyBullet(2, 0, 1.0f, x, y);
+    if (gStage.difficulty == 3) {
+        FireAimedEnemyBullet(2, -20, 1.0f, x, y);
+        FireAimedEnemyBullet(2, 20, 1.0f, x, y);
+    }
+}
+
+void UpdateMinion(int slot) {
+    if (!InActivityWindow(slot)) return;
+    EnemyPool& e = gGame.enemies;
+    const double speed = e.speed[slot];
+    if (e.behaviourState[slot] == kStateChase) {
+        const double a = std::atan2(gGame.player.y - e.y[slot], gGame.player.x - e.x[slot]);
+        e.vx[slot] = std::cos(a) * speed;
+        e.vy[slot] = std::sin(a) * speed;
+        double degrees = a * 180.0 / kPiMove;
+        if (degrees < 0.0) degrees += 360.0;
+        e.moveAngle[slot] = static_cast<int>(degrees);
+    } else if (e.behaviourState[slot] == kStateWander) {
+        const double r = e.moveAngle[slot] * kPiMove / 180.0;
+        e.vx[slot] = std::cos(r) * speed;
+        e.vy[slot] = std::sin(r) * speed;
+    }
+    BlockMinionStep(slot);
+    e.x[slot] += e.vx[slot];
+    e.y[slot] += e.vy[slot];
+
+    if (e.behaviourState[slot] == kStateChase && e.stateTimer[slot] == kFiringMoment) FireFromMinion(slot);
+
+    ++e.stateTimer[slot];
+    ++e.animationTimer[slot];
+    if (e.behaviourState[slot] == kStateChase && e.stateTimer[slot] == kChaseFrames) {
+        int angle = e.moveAngle[slot] + NextRandomNumber() % 181 - 90;
+        if (angle < 0) {
+            angle += 360;
+        } else if (angle >= 360) {
+            angle -= 360;
+        }
+        e.moveAngle[slot] = angle;
+        e.behaviourState[slot] = kStateWander;
+        e.stateTimer[slot] = 0;
+        e.animationTimer[slot] = 0;
+    } else if (e.behaviourState[slot] == kStateWander && e.stateTimer[slot] == kWanderFrames) {
+        e.behaviourState[slot] = kStateChase;
+        e.stateTimer[slot] = 0;
+        e.animationTimer[slot] = 0;
+    }
+}
+
+void AdvanceSpawnTimer(int slot) {
+    EnemyPool& e = gGame.enemies;
+    ++e.stateTimer[slot];
+    if (e.stateTimer[slot] == SpawnPeriod()) e.stateTimer[slot] = 0;
+}
+
+void UpdateSpawner(int slot) {
+    if (!InActivityWindow(slot)) return;
+    EnemyPool& e = gGame.enemies;
+    if (e.stateTimer[slot] == 1)
+        SpawnMinionNear(static_cast<int>(e.x[slot]), static_cast<int>(e.y[slot]), 80, 80);
+    AdvanceSpawnTimer(slot);
+}
+
+void UpdateGuard(int slot) {
+    EnemyPool& e = gGame.enemies;
+    if (e.behaviourState[slot] == kStateBroken) {
+        // The glow marks where the guard will stand up again, even far from the camera.
+        SpawnEffectKind(kGlowEffect, static_cast<float>(e.x[slot]), static_cast<float>(e.y[slot]));
+        ++e.stateTimer[slot];
+        if (e.stateTimer[slot] >= kBrokenFrames) {
+            e.behaviourState[slot] = kStateStanding;
+            e.image[slot] = kGuardImage;
+            e.stateTimer[slot] = 0;
+            e.hitPoints[slot] = (gStage.difficulty + 101) * 100;
+            e.disabled[slot] = 0;
+        }
+        return;
+    }
+    if (e.behaviourState[slot] != kStateStanding || !InActivityWindow(slot)) return;
+    SpawnEffectKind(kGlowEffect, static_cast<float>(e.x[slot]), static_cast<float>(e.y[slot]));
+    if (e.stateTimer[slot] == 1)
+        SpawnMinionNear(static_cast<int>(e.x[slot]), static_cast<int>(e.y[slot]), 40, 50);
+    if (e.hitPoints[slot] < kBreakThreshold) {
+        PlaySoundEffect(e.deathSound[slot]);
+        const int effect = e.deathEffect[slot];
+        if (effect >= 1 && effect <= 12)
+            SpawnEffectKind(effect - 1, static_cast<float>(e.x[slot]), static_cast<float>(e.y[slot]));
+        e.image[slot] = 0;
+        e.behaviourState[slot] = kStateBroken;
+        e.stateTimer[slot] = 0;
+        e.disabled[slot] = 1;
+    }
+    AdvanceSpawnTimer(slot);
+}
+
+bool SpawnPlaceBlocked(int px, int py) {
+    const WallPool& w = gGame.walls;
+    for (int i = 0; i <= w.highWater; ++i) {
+        if (w.active[i] != 1) continue;
+        if (std::fabs(px - w.x[i]) < w.halfWidth[i] + kSpawnMargin &&
+            std::fabs(py - w.y[i]) < w.halfHeight[i] + kSpawnMargin)
+            return true;
+    }
+    const EnemyPool& e = gGame.enemies;
+    for (int i = 0; i <= e.highWater; ++i) {
+        if (e.active[i] != 1) continue;
+        if (std::fabs(px - e.x[i]) < e.halfWidth[i] + kSpawnMargin &&
+            std::fabs(py - e.y[i]) < e.halfHeight[i] + kSpawnMargin)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void UpdateEnemies() {
+    if (gStage.freezeFlag != 0) return;
+    // The bound is re-read at every step: a minion spawned above the visited slot acts this same pass.
+    for (int slot = 0; slot <= gGame.enemies.highWater; ++slot) {
+        if (gGame.enemies.active[slot] != 1) continue;
+        switch (gGame.enemies.type[slot]) {
+        case kTypeMinion:
+            UpdateMinion(slot);
+            break;
+        case kTypeSpawner:
+            UpdateSpawner(slot);
+            break;
+        case kTypeGuard:
+            UpdateGuard(slot);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void SpawnMinionNear(int x, int y, int dx, int dy) {
+    for (int attempt = 0; attempt < kSpawnTries; ++attempt) {
+        int px = x;
+        int py = y;
+        switch (NextRandomNumber() % 4) {
+        case 0:
+            py = y + dy;
+            break;
+        case 1:
+            px = x - dx;
+            break;
+        case 2:
+            py = y - dy;
+            break;
+        default:
+            px = x + dx;
+            break;
+        }
+        if (SpawnPlaceBlocked(px, py)) continue;
+        SpawnEnemyKind(px, py, 0, 0, 1);
+        return;
+    }
+}
+
+void FireAimedEnemyBullet(int type, int offset, float speed, float x, float y) {
+    int damage = 0;
+    int image = 0;
+    if (type == 1) {
+        damage = 10;
+        image = 1011;
+    } else if (type == 2) {
+        damage = 15;
+        image = 1012;
+    } else {
+        return;
+    }
+    const double a = std::atan2(gGame.player.y - y, gGame.player.x - x);
+    const int angle = static_cast<int>(a * 180.0 / kPiAim + offset);
+    AddEnemyBullet(damage, image, angle, speed, x, y, 3.0, 3.0, 32.0, 32.0);
+}
+
+void MoveEnemyBullets() {
+    EnemyBulletPool& b = gGame.enemyBullets;
+    const int cx = static_cast<int>(CameraX);
+    const int cy = static_cast<int>(CameraY);
+    for (int slot = 0; slot <= b.highWater; ++slot) {
+        if (b.active[slot] != 1) continue;
+        const double r = b.moveAngle[slot] * kPiMove / 180.0;
+        b.x[slot] += std::cos(r) * b.speed[slot];
+        b.y[slot] += std::sin(r) * b.speed[slot];
+        if (std::fabs(cx - b.x[slot]) > b.marginWidth[slot] + kBulletMarginX ||
+            std::fabs(cy - b.y[slot]) > b.marginHeight[slot] + kBulletMarginY)
+            RemoveFromPool(kEnemyBulletPoolNo, slot);
+    }
+}

@@ -1,0 +1,77 @@
+// Drawing of the player's shots, the enemies, the enemy bullets and the items, in slot order so that a
+// higher slot lies over a lower one.
+#include "game/object_drawing.h"
+
+#include "game/frame.h"
+#include "game/game_state.h"
+
+namespace {
+
+constexpr int kDrawStatic = 0;
+constexpr int kDrawWalking = 1;
+constexpr int kWalkLift = 16; // walking sprites stand above their box
+
+} // namespace
+
+void DrawPlayerShots() {
+    const ShotPool& s = gGame.shots;
+    for (int i = 0; i <= s.highWater; ++i) {
+        if (s.active[i] != 1) continue;
+        DrawNumberedImageRotated(s.image[i], s.drawAngle[i], 0, s.x[i] - s.halfWidth[i],
+                                 s.y[i] - s.halfHeight[i], 1.0);
+    }
+}
+
+void DrawEnemies() {
+    const EnemyPool& e = gGame.enemies;
+    for (int i = 0; i <= e.highWater; ++i) {
+        if (e.active[i] != 1) continue;
+        const double left = e.x[i] - e.halfWidth[i];
+        const double top = e.y[i] - e.halfHeight[i];
+        if (e.drawMode[i] == kDrawStatic) {
+            DrawNumberedImageRotated(e.image[i], e.drawRotation[i], 0, left, top, 1.0);
+        } else if (e.drawMode[i] == kDrawWalking) {
+            const int frame = (e.animationTimer[i] % 40) / 10;
+            int image = 0;
+            int mirror = 0;
+            switch ((e.moveAngle[i] + 45) / 90) {
+            case 1:
+                image = e.image[i] + frame;
+                break;
+            case 2:
+                image = e.image[i] + 5 + frame;
+                break;
+            case 3:
+                image = e.image[i] + 10 + frame;
+                break;
+            case 0:
+            case 4:
+                image = e.image[i] + 5 + frame;
+                mirror = 1;
+                break;
+            default:
+                continue;
+            }
+            // A hidden enemy (image 0) stays hidden whatever its walking frame.
+            if (e.image[i] == 0) continue;
+            DrawNumberedImageRotated(image, e.drawRotation[i], mirror, left, top - kWalkLift, 1.0);
+        }
+    }
+}
+
+void DrawEnemyBullets() {
+    const EnemyBulletPool& b = gGame.enemyBullets;
+    for (int i = 0; i <= b.highWater; ++i) {
+        if (b.active[i] != 1) continue;
+        DrawNumberedImageRotated(b.image[i], b.drawAngle[i], 0, b.x[i] - b.halfWidth[i],
+                                 b.y[i] - b.halfHeight[i], 1.0);
+    }
+}
+
+void DrawItems() {
+    const ItemPool& it = gGame.items;
+    for (int i = 0; i <= it.highWater; ++i) {
+        if (it.active[i] != 1) continue;
+        DrawNumberedImage(45 + it.kind[i], it.x[i] - it.width[i] / 2, it.y[i] - it.height[i] / 2);
+    }
+}
