@@ -1,6 +1,7 @@
 // The eight characters, the current character's movement, the camera and the player sprite.
 #pragma once
 
+// Indexed by character id 1..8; index 0 stays empty.
 struct CharacterTableData {
     double speed[9];
     int hitPoints[9];
@@ -13,8 +14,12 @@ struct CharacterTableData {
 };
 extern CharacterTableData CharacterTable;
 
-int CurrentCharacter();  // id in the current order slot (0 = empty slot)
+int CurrentCharacter(); // id in the current order slot (0 = empty slot)
 void InitCharacterTable();
-void MovePlayerAxis(int direction);  // 1 down, 2 left, 3 up, 4 right
+void MovePlayerAxis(int direction); // 1 down, 2 left, 3 up, 4 right
 void UpdatePlayerAndCamera();
 int DrawPlayer();
+
+// The image that DrawPlayer draws for the current state, or 0 when it draws nothing; *mirrored is set
+// to 1 for the right-facing views, which are the left-facing rows drawn mirrored.
+int PlayerSpriteImage(int* mirrored);

@@ -1,0 +1,317 @@
+// Scene 1: one stage from its set-up until it is cleared, timed out, given up, ended with ESC or cut
+// short by a closed window.
+#include "game/stage_scene.h"
+
+#include "game/collisions.h"
+#include "game/effects.h"
+#include "game/enemies.h"
+#include "game/enemy_setups.h"
+#include "game/frame.h"
+#include "game/game_state.h"
+#include "game/hud.h"
+#include "game/key_table.h"
+#include "game/map_file.h"
+#include "game/object_drawing.h"
+#include "game/player.h"
+#include "game/player_shots.h"
+#include "game/scene_loop.h"
+#include "game/sound_table.h"
+#include "game/stage_menus.h"
+#include "game/story.h"
+#include "platform/kit_window.h"
+
+namespace {
+
+constexpr int kStageFrameLimit = 10800; // three minutes
+constexpr int kStageClearFrames = 240;
+constexpr int kDeathFrames = 60;
+constexpr int kCycleLength = 300;
+constexpr int kGaugeFull = 1000;
+constexpr int kCommentQueueCleared = 99; // the entry step clears the queue up to here
+
+// A map's objects-layer value v stands for kind v + 100. Only values whose kind exists place anything;
+// the range is checked before the sum so that no value can overflow it.
+int MapObjectKindToSpawn(int v) {
+    if (v < -99 || v > 5) return 0;
+    const int kind = v + 100;
+    return (kind >= 1 && kind <= 3) || (kind >= 101 && kind <= 105) ? kind : 0;
+}
+
+int HitPointsOf(int id) {
+    return id >= 1 && id <= 8 ? CharacterTable.hitPoints[id] : 0;
+}
+
+// Every opening of the pause or continue menu starts at the top of the stack.
+void ResetStageMenu() {
+    gStageMenu.level = 1;
+    gStageMenu.id[1] = 1;
+    gStageMenu.row[1] = 1;
+    gStageMenu.column[1] = 1;
+    gStageMenu.rowCount[1] = 2;
+    gStageMenu.columnCount[1] = 1;
+}
+
+// Row and column counts of the current level, by its menu id.
+void ApplyStageMenuCounts() {
+    const int level = gStageMenu.level;
+    if (level < 0 || level > 9) return;
+    int rows;
+    switch (gStageMenu.id[level]) {
+    case 1:
+        rows = 2;
+        break; // pause menu, and the continue menu on the same level
+    case 11:
+        rows = 8;
+        break; // change-order screen
+    case 21:
+        rows = 2;
+        break; // end-game question
+    default:
+        return;
+    }
+    gStageMenu.rowCount[level] = rows;
+    gStageMenu.columnCount[level] = 1;
+}
+
+void PlayStageMusic(int stage) {
+    if (stage == 1 || stage == 2)
+        PlayMusicTrack(6);
+    else if (stage == 3 || stage == 4)
+        PlayMusicTrack(1);
+    else if (stage >= 5 && stage <= 7)
+        PlayMusicTrack(4);
+}
+
+void CountDownBuffTimers() {
+    PlayerState& p = gGame.player;
+    for (int i = 0; i < 7; ++i)
+        if (p.buffTimers[i] >= 1) --p.buffTimers[i];
+    if (p.buffTimers[7] >= 1) {
+        --p.buffTimers[7];
+        if (p.buffTimers[7] >= 1) {
+            p.buffTimers[7] = 0;
+            ClearEnemiesOrBullets(2);
+            ClearEnemiesOrBullets(3);
+        }
+    }
+}
+
+// An arrow moves the player only when it was pressed after the last menu closed.
+void HandleArrow(int key, int direction) {
+    if (KeyHeld(key) == 1) {
+        if (KeyLatch(key) == 0) MovePlayerAxis(direction);
+    } else {
+        KeyLatch(key) = 0;
+    }
+}
+
+} // namespace
+
+void EnterStage() {
+    InitWeaponTable();
+    InitCharacterTable();
+
+    gStage.leaveFlag = 0;
+    gGame.player.deathTimer = 0;
+    gStage.commentFrames = 0;
+    gStage.frameCounter = 0;
+    for (int i = 0; i < kCommentQueueCleared; ++i) gStage.CommentQueue[i] = 0;
+
+    ResetStageMenu();
+
+    gGame.party.slot[1] = 1;
+    gGame.party.slot[2] = 2;
+    gGame.party.slot[3] = 3;
+    gGame.party.current = 1;
+
+    ResetGameState(2);
+    gStage.savedScore = gGame.player.score;
+    gStage.activityRangeX = 400;
+    gStage.activityRangeY = 500;
+
+    SetUpStage(gStage.stage);
+    BuildWallsFromMap();
+    if (gStage.stage == 1) PlayOpeningStory();
+    PlayStageMusic(gStage.stage);
+}
+
+void DrawStageFrame() {
+    BeginFrame();
+    WorldMode = 1;
+    DrawMapTiles();
+    DrawEffectsLayer(1);
+    DrawItems();
+    DrawEnemies();
+    DrawPlayer();
+    DrawPlayerShots();
+    DrawEffectsLayer(2);
+    DrawEnemyBullets();
+    DrawHud();
+    if (gStage.CommentQueue[0] != 0) ShowCommentary(gStage.CommentQueue[0]);
+    WorldMode = 0;
+    DrawBanners();
+    if (gStage.pauseFlag == 1 || gStage.continueFlag == 1) DrawStageMenus();
+}
+
+void UpdateStageWorld() {
+    UpdatePlayerAndCamera();
+    MovePlayerShots();
+    MoveEnemyBullets();
+    UpdateEnemies();
+    UpdateEffects();
+    ResolveCollisions();
+
+    if (gStage.stageClearCounter == 0) ++gStage.frameCounter;
+    if (gStage.frameCounter == kStageFrameLimit) {
+        PlayTimeOverScene();
+        gStage.leaveFlag = 1;
+    }
+    if (gStage.CommentQueue[0] != 0) ++gStage.commentFrames;
+    CountDownBuffTimers();
+
+    PlayerState& p = gGame.player;
+    if (p.cooldown > 0) --p.cooldown;
+    if (p.gauge < kGaugeFull) {
+        p.gauge += CharacterTable.gaugeRefill[CurrentCharacter()];
+        if (p.gauge > kGaugeFull) p.gauge = kGaugeFull;
+    }
+}
+
+void RunStageAlwaysSteps() {
+    PlayerState& p = gGame.player;
+    p.vx = 0.0;
+    p.vy = 0.0;
+
+    if (gStage.stageClearCounter >= 1) {
+        if (gStage.stageClearCounter == 1) {
+            ClearEnemiesOrBullets(2);
+            ClearEnemiesOrBullets(3);
+        }
+        ++gStage.stageClearCounter;
+        if (gStage.stageClearCounter >= kStageClearFrames) {
+            gStage.leaveFlag = 1;
+            CurrentScene = gStage.stage == 7 ? kSceneEnding : kSceneNextStage;
+        }
+    }
+
+    if (HitPointsOf(CurrentCharacter()) <= 0 && gStage.continueFlag == 0) {
+        ++p.deathTimer;
+        if (p.deathTimer >= kDeathFrames) {
+            p.deathTimer = 0;
+            if (SwitchToNextCharacter() == 1) {
+                KeyLatch(kKeyZ) = 1;
+                KeyLatch(kKeyDown) = 1;
+                KeyLatch(kKeyLeft) = 1;
+                KeyLatch(kKeyUp) = 1;
+                KeyLatch(kKeyRight) = 1;
+                gStage.continueFlag = 1;
+                ResetStageMenu();
+            }
+        }
+    }
+
+    ++gStage.cycleCounter;
+    if (gStage.cycleCounter >= kCycleLength) gStage.cycleCounter = 0;
+}
+
+void HandleStagePlayInput() {
+    PlayerState& p = gGame.player;
+    const int c = CurrentCharacter();
+
+    // The special shot goes first; its cooldown keeps Z from firing in the same frame.
+    if (KeyHeld(kKeyC) == 1) {
+        if (p.gauge >= 1) p.gauge -= CharacterTable.gaugeCost[c];
+        if (p.cooldown == 0 && p.gauge >= 1) FirePlayerShot(CharacterTable.specialShotType[c]);
+    } else {
+        KeyLatch(kKeyC) = 0;
+    }
+    if (KeyHeld(kKeyZ) == 1 && p.cooldown == 0) FirePlayerShot(CharacterTable.normalShotType[c]);
+
+    p.aimLock = KeyHeld(kKeyX) == 1 ? 1 : 0;
+
+    if (KeyHeld(kKeyA) == 1) {
+        if (KeyLatch(kKeyA) == 0) {
+            KeyLatch(kKeyA) = 1;
+            PartyOrder& party = gGame.party;
+            for (int k = 0; k < 3; ++k) {
+                party.current = party.current >= 3 || party.current < 1 ? 1 : party.current + 1;
+                if (HitPointsOf(party.slot[party.current]) >= 1) break;
+            }
+        }
+    } else {
+        KeyLatch(kKeyA) = 0;
+    }
+
+    if (KeyHeld(kKeySpace) == 1) {
+        if (KeyLatch(kKeySpace) == 0) {
+            KeyLatch(kKeySpace) = 1;
+            KeyLatch(kKeyDown) = 1;
+            KeyLatch(kKeyLeft) = 1;
+            KeyLatch(kKeyUp) = 1;
+            KeyLatch(kKeyRight) = 1;
+            gStage.pauseFlag = 1;
+            ResetStageMenu();
+        }
+    } else {
+        KeyLatch(kKeySpace) = 0;
+    }
+
+    HandleArrow(kKeyDown, 1);
+    HandleArrow(kKeyLeft, 2);
+    HandleArrow(kKeyUp, 3);
+    HandleArrow(kKeyRight, 4);
+}
+
+int RunStageFrame() {
+    if (PumpMessages() != 0 || QuitFlag != 0) return 1;
+
+    DrawStageFrame();
+    PresentFrameTarget();
+    PumpMessages();
+
+    if (gStage.pauseFlag == 0 && gStage.continueFlag == 0) UpdateStageWorld();
+    RunStageAlwaysSteps();
+
+    ApplyStageMenuCounts();
+    PollInput();
+
+    if (gStage.pauseFlag == 1) {
+        HandlePauseMenuInput();
+    } else if (gStage.continueFlag == 1) {
+        HandleContinueMenuInput();
+    } else if (gGame.player.deathTimer != 0) {
+        return 0; // a falling character takes no input, not even ESC
+    } else {
+        HandleStagePlayInput();
+    }
+
+    if (KeyHeld(kKeyEsc) == 1) {
+        gStage.leaveFlag = 1;
+        CurrentScene = kSceneEnd;
+        return 1;
+    }
+    return 0;
+}
+
+int RunStageScene() {
+    EnterStage();
+    while (gStage.leaveFlag == 0) {
+        if (RunStageFrame() != 0) break;
+    }
+    return 0;
+}
+
+void ContinueStage() {
+    ResetGameState(3);
+    SetUpStage(gStage.stage);
+    BuildWallsFromMap();
+    gGame.player.score = gStage.savedScore;
+
+    // The objects layer is read only here; a value that names no kind places nothing.
+    for (int c = 0; c < kMapLayerSize; ++c) {
+        for (int r = 0; r < kMapLayerSize; ++r) {
+            const int kind = MapObjectKindToSpawn(MapLayers.objects[c][r]);
+            if (kind != 0) SpawnEnemyKind(32.0 * c + 64, 32.0 * r + 64, 0, 0, kind);
+        }
+    }
+}
