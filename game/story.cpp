@@ -1,0 +1,70 @@
+#include "game/story.h"
+
+#include "game/dialogue.h"
+#include "game/game_state.h"
+#include "game/random_numbers.h"
+#include "game/scene_loop.h"
+#include "game/sound_table.h"
+#include "game/story_text.h"
+
+namespace {
+
+constexpr int kNoFace = 0;
+constexpr int kHardest = 3;
+// The comment that stays until something else clears the queue.
+constexpr int kLastingCommentId = 1;
+// The sponsor's gift pays once, in the comment's first frame.
+constexpr int kSponsorGiftCommentId = 101;
+constexpr int kSponsorGift = 1000;
+
+static_assert(sizeof(StageState::CommentQueue) / sizeof(int) == kCommentQueueLength, "queue length");
+
+void ShowScript(const ScriptEntry* script, int count) {
+    for (int i = 0; i < count; ++i) ShowDialogueLine(script[i].text, script[i].face);
+}
+
+void ShowScriptOverBackdrop(const ScriptEntry* script, int count) {
+    for (int i = 0; i < count; ++i) ShowDialogueLineOverBackdrop(script[i].text, script[i].face);
+}
+
+} // namespace
+
+void PlayOpeningStory() {
+    PlayMusicTrack(kStoryMusicTrack);
+    ShowScript(kOpeningScript, kOpeningLines);
+}
+
+void PlayTimeOverScene() {
+    PlayMusicTrack(kStoryMusicTrack);
+    if (NextRandomNumber() % 2 == 0)
+        ShowScriptOverBackdrop(kTimeOverScriptA, kTimeOverLinesA);
+    else
+        ShowScriptOverBackdrop(kTimeOverScriptB, kTimeOverLinesB);
+    ShowDialogueLine(kGameOverPause, kNoFace);
+    ShowDialogueLine(kGameOverMessage, kNoFace);
+    CurrentScene = kSceneTitle;
+}
+
+void PlayEndingAndStaffRoll() {
+    PlayMusicTrack(kStoryMusicTrack);
+    ShowScript(kEndingScript, kEndingLines);
+    ShowDialogueLine(kToBeContinued, kNoFace);
+    CurrentScene = kSceneTitle;
+    for (const char* page : kStaffRoll) ShowDialogueLine(page, kNoFace);
+    ShowDialogueLine(gStage.difficulty == kHardest ? kClosingMessageHardest : kClosingMessageNormal, kNoFace);
+}
+
+void ShowCommentary(int id) {
+    const CommentEntry* entry = FindCommentEntry(id);
+    if (entry == nullptr) return;
+    DrawCommentBubble(entry->text, entry->face);
+    if (id == kSponsorGiftCommentId && gStage.commentFrames == 1) gGame.player.money += kSponsorGift;
+    if (id != kLastingCommentId) AdvanceCommentaryQueue();
+}
+
+void AdvanceCommentaryQueue() {
+    if (gStage.commentFrames != kCommentShowFrames) return;
+    gStage.commentFrames = 0;
+    for (int i = 0; i + 1 < kCommentQueueLength; ++i) gStage.CommentQueue[i] = gStage.CommentQueue[i + 1];
+    gStage.CommentQueue[kCommentQueueLength - 1] = 0;
+}
