@@ -1,3 +1,15 @@
+// The title screen with its mode menu, and the difficulty choice that starts a new game.
 #pragma once
+
+// Scroll of the tiled background, 0..511; the title and the difficulty screen advance it.
+extern int BackgroundScroll;
+// Set by the title or the difficulty screen to end the screen after its input; cleared on return.
+extern int TitleLeaveFlag;
+
+constexpr int kTitleMusicTrack = 5;
+
+// Tiles the background picture over the whole screen at the current scroll (screen coordinates).
+void DrawScrollingBackground();
+
 int RunTitleScene();
 int RunDifficultySelect();

@@ -1,0 +1,123 @@
+#include "game/key_config.h"
+
+#include <cstdio>
+
+#include "game/frame.h"
+#include "game/key_table.h"
+#include "game/save_file.h"
+#include "game/scene_loop.h"
+#include "game/title.h"
+#include "platform/kit_draw.h"
+#include "platform/kit_input.h"
+#include "platform/kit_text.h"
+#include "platform/kit_window.h"
+
+namespace {
+
+constexpr int kMenuBoxImage = 23;
+constexpr int kCursorImage = 24;
+constexpr int kRows = 5;    // Z, X, C, A, SPACE
+constexpr int kExitRow = 6; // cursor rows count from 1
+constexpr int kFirstButtonBit = 4;
+constexpr int kLastButtonBit = 19; // button 16
+
+// The screen's rows as button-setting indices.
+constexpr int kRowSetting[kRows] = {kKeyZ, kKeyX, kKeyC, kKeyA, kKeySpace};
+const char* const kRowName[kRows + 1] = {"Z KEY BUTTON", "X KEY BUTTON",     "C KEY BUTTON",
+                                         "A KEY BUTTON", "SPACE KEY BUTTON", "EXIT"};
+
+bool TakeEdge(int key) {
+    if (KeyHeld(key) == 0) {
+        KeyLatch(key) = 0;
+        return false;
+    }
+    if (KeyLatch(key) != 0) return false;
+    KeyLatch(key) = 1;
+    return true;
+}
+
+void DrawKeyConfigFrame(const int* working, int cursor) {
+    BeginFrame();
+    DrawScrollingBackground();
+    SetBlendMode(1, 192);
+    DrawNumberedImageStretched(kMenuBoxImage, 1, 160, 240, 320, 30);
+    SetBlendMode(0, 255);
+    SetBlendMode(1, 192);
+    DrawNumberedImageStretched(kMenuBoxImage, 1, 160, 280, 320, 150);
+    SetBlendMode(0, 255);
+    // Face and type stay as the title's mode menu left them.
+    const int white = MakeColor(255, 255, 255);
+    DrawTextAt(250, 244, "KEY SETTING", white, 0);
+    SetDefaultFontSize(24);
+    SetDefaultFontWeight(6);
+    for (int i = 0; i <= kRows; ++i) DrawTextAt(170, 284 + 30 * i, kRowName[i], white, 0);
+    DrawNumberedImage(kCursorImage, 130, 250 + 30 * cursor);
+    // Shown as the button number counting from 1.
+    for (int i = 0; i < kRows; ++i) DrawFormattedText(420, 284 + 30 * i, white, "%d", working[i] - 4);
+    PresentFrameTarget();
+}
+
+// The highest pad button held gives the row its setting; a row that held that setting takes the
+// row's old one, so no two rows end up sharing a button by this screen's doing.
+void CaptureButton(int* working, int row) {
+    const unsigned bits = static_cast<unsigned>(ReadJoypadBits(1));
+    int setting = 0;
+    for (int b = kLastButtonBit; b >= kFirstButtonBit; --b) {
+        if ((bits >> b) & 1u) {
+            setting = b + 1;
+            break;
+        }
+    }
+    if (setting == 0) return;
+    const int old = working[row];
+    working[row] = setting;
+    for (int i = 0; i < kRows; ++i)
+        if (i != row && working[i] == setting) working[i] = old;
+}
+
+void ApplyAndSave(const int* working) {
+    for (int i = 0; i < kRows; ++i) ButtonSetting(kRowSetting[i]) = working[i];
+    // Updated in place only: a missing file is not created.
+    std::FILE* file = std::fopen(kSaveFileName, "r+b");
+    if (file != nullptr) WriteSaveData(file);
+}
+
+} // namespace
+
+int RunKeyConfig() {
+    int working[kRows];
+    for (int i = 0; i < kRows; ++i) working[i] = ButtonSetting(kRowSetting[i]);
+    int cursor = 1;
+    bool leave = false;
+    while (!leave) {
+        if (PumpMessages() != 0) break;
+        if (QuitFlag != 0) break;
+        DrawKeyConfigFrame(working, cursor);
+        PumpMessages();
+        PollInput();
+
+        if (KeyLatch(kKeyZ) == 0 && cursor <= kRows) CaptureButton(working, cursor - 1);
+
+        // Z and X act only on EXIT and are latched only when they act.
+        if (KeyHeld(kKeyZ) == 0) {
+            KeyLatch(kKeyZ) = 0;
+        } else if (KeyLatch(kKeyZ) == 0 && cursor == kExitRow) {
+            KeyLatch(kKeyZ) = 1;
+            ApplyAndSave(working);
+            leave = true;
+        }
+        if (KeyHeld(kKeyX) == 0) {
+            KeyLatch(kKeyX) = 0;
+        } else if (KeyLatch(kKeyX) == 0 && cursor == kExitRow) {
+            KeyLatch(kKeyX) = 1;
+            leave = true;
+        }
+        if (TakeEdge(kKeyDown) && ++cursor > kExitRow) cursor = 1;
+        if (TakeEdge(kKeyUp) && --cursor < 1) cursor = kExitRow;
+        if (KeyHeld(kKeyEsc) != 0) {
+            CurrentScene = kSceneEnd;
+            QuitFlag = 1;
+        }
+    }
+    return 0;
+}
