@@ -1,0 +1,317 @@
+// Map files: reading the four layers, the default file, and the walls built from the wall layers.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "game/game_state.h"
+#include "game/map_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every test runs in a fresh current directory of its own, with an empty "Map" folder.
+class MapFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        previous_ = fs::current_path();
+        char pattern[] = "/tmp/map_file_test_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        fs::current_path(dir_);
+        fs::create_directory("Map");
+        std::memset(&MapLayers, 0, sizeof MapLayers);
+        ResetGameState(2);
+    }
+    void TearDown() override {
+        fs::current_path(previous_);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    fs::path previous_, dir_;
+};
+
+class MapBytes {
+  public:
+    explicit MapBytes(std::size_t size = kMapFileBytes, std::uint8_t fill = 0) : bytes_(size, fill) {}
+    void Put(int layerOffset, int c, int r, std::int32_t value) {
+        std::size_t at = layerOffset + 4 * (kMapCells * r + c);
+        std::uint32_t v = static_cast<std::uint32_t>(value);
+        for (int k = 0; k < 4; ++k) bytes_.at(at + k) = static_cast<std::uint8_t>(v >> (8 * k));
+    }
+    void FillRange(std::size_t from, std::size_t to, std::uint8_t value) {
+        for (std::size_t i = from; i < to; ++i) bytes_.at(i) = value;
+    }
+    void Truncate(std::size_t size) { bytes_.resize(size); }
+    void Save(const char* path) const {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes_.data()), static_cast<std::streamsize>(bytes_.size()));
+    }
+
+  private:
+    std::vector<std::uint8_t> bytes_;
+};
+
+std::vector<std::uint8_t> ReadAll(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Layers as a stage before this one might have left them.
+void LeaveStaleLayers() {
+    MapLayers.tiles[5][2] = 77;
+    MapLayers.solidWalls[5][2] = 3;
+    MapLayers.noEntryWalls[7][7] = 4;
+    MapLayers.objects[9][9] = 2;
+}
+
+bool LayersAreDefault() {
+    for (int c = 0; c < kMapLayerSize; ++c) {
+        for (int r = 0; r < kMapLayerSize; ++r) {
+            int tile = (c < kMapCells && r < kMapCells) ? 1 : 0;
+            if (MapLayers.tiles[c][r] != tile || MapLayers.solidWalls[c][r] != 0 ||
+                MapLayers.noEntryWalls[c][r] != 0 || MapLayers.objects[c][r] != 0) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+TEST_F(MapFileTest, LayersAreReadByColumnAndRow) {
+    MapBytes map;
+    // Bytes outside the layers are not part of the map.
+    map.FillRange(0, kMapTilesOffset, 0xAB);
+    map.FillRange(kDefaultMapFileBytes, kMapSolidWallsOffset, 0xCD);
+    map.FillRange(kMapNoEntryWallsOffset + kMapLayerBytes, kMapObjectsOffset, 0xEF);
+    map.Put(kMapTilesOffset, 5, 2, 7);
+    map.Put(kMapTilesOffset, 2, 5, 9);
+    map.Put(kMapTilesOffset, 238, 238, 384);
+    map.Put(kMapTilesOffset, 1, 0, 2);
+    map.Put(kMapSolidWallsOffset, 5, 2, 4);
+    map.Put(kMapNoEntryWallsOffset, 2, 5, 11);
+    map.Put(kMapNoEntryWallsOffset, 238, 238, -6);
+    map.Put(kMapObjectsOffset, 10, 3, 2);
+    map.Put(kMapObjectsOffset, 3, 10, -99);
+    map.Save("Map/MapData_002.dat");
+
+    LoadMapFile(2);
+    EXPECT_EQ(MapLayers.tiles[5][2], 7);
+    EXPECT_EQ(MapLayers.tiles[2][5], 9);
+    EXPECT_EQ(MapLayers.tiles[238][238], 384);
+    EXPECT_EQ(MapLayers.tiles[1][0], 2);
+    EXPECT_EQ(MapLayers.tiles[0][0], 1) << "a stored 0 is tile 1";
+    EXPECT_EQ(MapLayers.tiles[239][0], 0) << "column 239 is not in the file";
+    EXPECT_EQ(MapLayers.tiles[0][239], 0) << "row 239 is not in the file";
+    EXPECT_EQ(MapLayers.solidWalls[5][2], 4);
+    EXPECT_EQ(MapLayers.solidWalls[2][5], 0);
+    EXPECT_EQ(MapLayers.noEntryWalls[2][5], 11);
+    EXPECT_EQ(MapLayers.noEntryWalls[5][2], 0);
+    EXPECT_EQ(MapLayers.noEntryWalls[238][238], -6);
+    EXPECT_EQ(MapLayers.objects[10][3], 2);
+    EXPECT_EQ(MapLayers.objects[3][10], -99);
+    EXPECT_EQ(MapLayers.objects[0][0], 0);
+}
+
+TEST_F(MapFileTest, ValuesPastTheEndOfAShortFileReadAsZero) {
+    struct Case {
+        const char* what;
+        std::size_t length;
+        int tile52, tile62, solid52, solid62, object238, object237;
+    };
+    const std::size_t tile52 = kMapTilesOffset + 4 * (kMapCells * 2 + 5);
+    const std::size_t solid52 = kMapSolidWallsOffset + 4 * (kMapCells * 2 + 5);
+    const std::size_t lastObject = kMapObjectsOffset + 4 * (kMapCells * 238 + 238);
+    const Case cases[] = {
+        {"empty file", 0, 1, 1, 0, 0, 0, 0},
+        {"ends before the tiles", 500, 1, 1, 0, 0, 0, 0},
+        {"ends inside a tile value", tile52 + 2, 1, 1, 0, 0, 0, 0},
+        {"ends right after a tile value", tile52 + 4, 30, 1, 0, 0, 0, 0},
+        {"ends inside the solid walls", solid52 + 4, 30, 31, 5, 0, 0, 0},
+        {"one byte short of complete", lastObject + 3, 30, 31, 5, 6, 0, 3},
+        {"complete", kMapFileBytes, 30, 31, 5, 6, 4, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MapBytes map;
+        map.Put(kMapTilesOffset, 5, 2, 30);
+        map.Put(kMapTilesOffset, 6, 2, 31);
+        map.Put(kMapSolidWallsOffset, 5, 2, 5);
+        map.Put(kMapSolidWallsOffset, 6, 2, 6);
+        map.Put(kMapObjectsOffset, 237, 238, 3);
+        map.Put(kMapObjectsOffset, 238, 238, 4);
+        map.Truncate(c.length);
+        map.Save("Map/MapData_004.dat");
+        LeaveStaleLayers();
+
+        LoadMapFile(4);
+        EXPECT_EQ(MapLayers.tiles[5][2], c.tile52);
+        EXPECT_EQ(MapLayers.tiles[6][2], c.tile62);
+        EXPECT_EQ(MapLayers.solidWalls[5][2], c.solid52);
+        EXPECT_EQ(MapLayers.solidWalls[6][2], c.solid62);
+        EXPECT_EQ(MapLayers.noEntryWalls[7][7], 0);
+        EXPECT_EQ(MapLayers.objects[9][9], 0);
+        EXPECT_EQ(MapLayers.objects[238][238], c.object238);
+        EXPECT_EQ(MapLayers.objects[237][238], c.object237);
+        EXPECT_EQ(ReadAll("Map/MapData_004.dat").size(), c.length) << "a short map is never rewritten";
+    }
+}
+
+TEST_F(MapFileTest, MissingMapIsWrittenOnceAsTheDefault) {
+    LeaveStaleLayers();
+    LoadMapFile(5);
+    EXPECT_TRUE(LayersAreDefault()) << "no wall or object of the previous map may stay";
+
+    std::vector<std::uint8_t> bytes = ReadAll("Map/MapData_005.dat");
+    ASSERT_EQ(bytes.size(), static_cast<std::size_t>(kDefaultMapFileBytes));
+    bool zeroHead = true;
+    for (int i = 0; i < kMapTilesOffset; ++i) zeroHead = zeroHead && bytes[i] == 0;
+    EXPECT_TRUE(zeroHead);
+    bool onesAfter = true;
+    for (std::size_t i = kMapTilesOffset; i < bytes.size(); i += 4) {
+        onesAfter = onesAfter && bytes[i] == 1 && bytes[i + 1] == 0 && bytes[i + 2] == 0 && bytes[i + 3] == 0;
+    }
+    EXPECT_TRUE(onesAfter);
+
+    // The next entry reads the default file back: the same layers, and the file stays as it is.
+    LeaveStaleLayers();
+    LoadMapFile(5);
+    EXPECT_TRUE(LayersAreDefault());
+    EXPECT_EQ(ReadAll("Map/MapData_005.dat"), bytes);
+    BuildWallsFromMap();
+    EXPECT_EQ(gGame.walls.count, 0);
+}
+
+TEST_F(MapFileTest, AMapThatCannotBeOpenedIsNeverReplaced) {
+    // A name that exists but does not open for reading: a link whose target is gone, and a link loop.
+    fs::create_symlink("gone.dat", "Map/MapData_006.dat");
+    fs::create_symlink("MapData_007.dat", "Map/MapData_007.dat");
+    for (int n : {6, 7}) {
+        SCOPED_TRACE(n);
+        LeaveStaleLayers();
+        LoadMapFile(n);
+        EXPECT_TRUE(LayersAreDefault());
+    }
+    EXPECT_FALSE(fs::exists("Map/gone.dat")) << "the default was written through the link";
+    EXPECT_TRUE(fs::is_symlink("Map/MapData_006.dat"));
+    EXPECT_TRUE(fs::is_symlink("Map/MapData_007.dat"));
+
+    // A map the game may write but not read (only effective without root rights).
+    if (geteuid() != 0) {
+        MapBytes map(kMapFileBytes, 0x11);
+        map.Save("Map/MapData_008.dat");
+        fs::permissions("Map/MapData_008.dat", fs::perms::owner_write);
+        LoadMapFile(8);
+        fs::permissions("Map/MapData_008.dat", fs::perms::owner_all);
+        EXPECT_EQ(ReadAll("Map/MapData_008.dat").size(), static_cast<std::size_t>(kMapFileBytes));
+    }
+
+    // Without a folder to write into, the stage still gets the default layers.
+    fs::remove_all("Map");
+    LeaveStaleLayers();
+    testing::internal::CaptureStdout();
+    LoadMapFile(2);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(out.empty());
+    EXPECT_TRUE(LayersAreDefault());
+    EXPECT_FALSE(fs::exists("Map"));
+}
+
+TEST_F(MapFileTest, SizeCodesPlaceTheirWalls) {
+    struct Case {
+        int code;
+        double width, height;
+        int image; // 0: no wall
+    };
+    const Case cases[] = {
+        {0, 32, 32, 3901},    {1, 32, 64, 3902},  {2, 64, 32, 3903},   {3, 64, 64, 3904},
+        {4, 64, 128, 3905},   {5, 128, 64, 3906}, {6, 128, 128, 3907}, {7, 0, 0, 0},
+        {8, 0, 0, 0},         {9, 0, 0, 0},       {10, 32, 32, 3911},  {11, 32, 64, 3912},
+        {12, 64, 32, 3913},   {13, 64, 64, 3914}, {14, 64, 128, 3915}, {15, 128, 64, 3916},
+        {16, 128, 128, 3917}, {17, 0, 0, 0},      {-1, 0, 0, 0},       {INT_MIN, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        ResetGameState(2);
+        PlaceWallBySizeCode(320.0, 64.0, 2, c.code);
+        if (c.image == 0) {
+            EXPECT_EQ(gGame.walls.count, 0);
+            continue;
+        }
+        ASSERT_EQ(gGame.walls.count, 1);
+        const WallPool& w = gGame.walls;
+        EXPECT_EQ(w.image[0], c.image);
+        EXPECT_EQ(w.kind[0], 2);
+        EXPECT_DOUBLE_EQ(w.width[0], c.width);
+        EXPECT_DOUBLE_EQ(w.height[0], c.height);
+        EXPECT_DOUBLE_EQ(w.x[0], 320.0 + c.width / 2);
+        EXPECT_DOUBLE_EQ(w.y[0], 64.0 + c.height / 2);
+        EXPECT_DOUBLE_EQ(w.halfWidth[0], c.width / 2);
+        EXPECT_DOUBLE_EQ(w.halfHeight[0], c.height / 2);
+    }
+}
+
+TEST_F(MapFileTest, WallsAreBuiltRowByRowSolidFirst) {
+    MapLayers.solidWalls[10][0] = 2;   // 32 x 64
+    MapLayers.solidWalls[3][1] = 1;    // 32 x 32
+    MapLayers.noEntryWalls[3][1] = 14; // 64 x 64 of the second set
+    MapLayers.noEntryWalls[239][239] = 17;
+    // Values that name no size: 8, 9 and 10 are codes 7..9, the rest lie outside 1..17.
+    const int none[] = {8, 9, 10, 18, -3, INT_MIN, INT_MAX};
+    for (int k = 0; k < 7; ++k) MapLayers.solidWalls[20 + k][5] = MapLayers.noEntryWalls[20 + k][6] = none[k];
+    BuildWallsFromMap();
+
+    const WallPool& w = gGame.walls;
+    ASSERT_EQ(w.count, 4);
+    EXPECT_EQ(w.highWater, 3);
+    EXPECT_DOUBLE_EQ(w.x[0], 336.0);
+    EXPECT_DOUBLE_EQ(w.y[0], 32.0);
+    EXPECT_EQ(w.kind[1], 1);
+    EXPECT_DOUBLE_EQ(w.x[1], 112.0);
+    EXPECT_DOUBLE_EQ(w.y[1], 48.0);
+    EXPECT_EQ(w.kind[2], 2);
+    EXPECT_EQ(w.image[2], 3914);
+    EXPECT_DOUBLE_EQ(w.x[2], 128.0);
+    EXPECT_EQ(w.image[3], 3917);
+    EXPECT_DOUBLE_EQ(w.x[3], 32.0 * 239 + 64.0);
+
+    // A map with more walls than the pool holds fills it and stops.
+    ResetGameState(2);
+    std::memset(&MapLayers, 0, sizeof MapLayers);
+    for (int c = 0; c < kMapCells; ++c) {
+        for (int r = 0; r < kMapCells; ++r) MapLayers.solidWalls[c][r] = 1;
+    }
+    BuildWallsFromMap();
+    EXPECT_EQ(w.count, kWallSlots);
+    EXPECT_EQ(w.highWater, kWallSlots - 1);
+    // 239 walls a row: the last slot holds cell (43, 4).
+    EXPECT_DOUBLE_EQ(w.x[kWallSlots - 1], 32.0 * 43 + 16.0);
+    EXPECT_DOUBLE_EQ(w.y[kWallSlots - 1], 32.0 * 4 + 16.0);
+}
+
+TEST(MapObjectKind, ValueToKindWithoutOverflow) {
+    struct Case {
+        int value, kind;
+    };
+    const Case cases[] = {{0, 0},
+                          {1, 101},
+                          {5, 105},
+                          {-99, 1},
+                          {INT_MAX - 100, INT_MAX},
+                          {INT_MAX - 99, 0},
+                          {INT_MAX, 0},
+                          {INT_MIN, INT_MIN + 100}};
+    for (const Case& c : cases) EXPECT_EQ(MapObjectKind(c.value), c.kind) << c.value;
+}
+
+} // namespace
