@@ -1,7 +1,6 @@
 // Map files, the walls built from them, and the tiles drawn around the camera.
 #include "game/map_file.h"
 
-#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -150,9 +149,4 @@ void DrawMapTiles() {
             DrawNumberedImage(kMapTileImageBase + v, 32.0 * c, 32.0 * r);
         }
     }
-}
-
-int MapObjectKind(int value) {
-    if (value == 0 || value > INT_MAX - 100) return 0;
-    return value + 100;
 }

@@ -29,7 +29,3 @@ void BuildWallsFromMap();
 void PlaceWallBySizeCode(double x, double y, int kind, int sizeCode);
 void AddWall(double x, double y, double width, double height, int kind, int imageNumber);
 void DrawMapTiles();
-
-// The stage-object kind that an objects-layer value places (value + 100), or 0 (no kind) for an empty
-// cell or a value too large to take the offset.
-int MapObjectKind(int value);

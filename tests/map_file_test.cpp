@@ -299,19 +299,4 @@ TEST_F(MapFileTest, WallsAreBuiltRowByRowSolidFirst) {
     EXPECT_DOUBLE_EQ(w.y[kWallSlots - 1], 32.0 * 4 + 16.0);
 }
 
-TEST(MapObjectKind, ValueToKindWithoutOverflow) {
-    struct Case {
-        int value, kind;
-    };
-    const Case cases[] = {{0, 0},
-                          {1, 101},
-                          {5, 105},
-                          {-99, 1},
-                          {INT_MAX - 100, INT_MAX},
-                          {INT_MAX - 99, 0},
-                          {INT_MAX, 0},
-                          {INT_MIN, INT_MIN + 100}};
-    for (const Case& c : cases) EXPECT_EQ(MapObjectKind(c.value), c.kind) << c.value;
-}
-
 } // namespace
