@@ -1,0 +1,109 @@
+#include "archive/archive_paths.h"
+
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+bool IsSeparator(char c) {
+    return c == '/' || c == '\\';
+}
+
+char UpperAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The two outputs grow together so that a byte position means the same in both.
+struct PathPair {
+    char* upper;
+    char* original;
+    std::size_t length = 0;
+
+    bool Append(const char* bytes, std::size_t count) {
+        if (length + count >= kFullPathSize) return false;
+        for (std::size_t i = 0; i < count; ++i) {
+            original[length + i] = bytes[i];
+            upper[length + i] = UpperAscii(bytes[i]);
+        }
+        length += count;
+        return true;
+    }
+
+    bool AppendComponent(const char* bytes, std::size_t count) {
+        return Append("/", 1) && Append(bytes, count);
+    }
+
+    // ".." inside a path: drop the last component; the root stays the root.
+    void RemoveLastComponent() {
+        std::size_t i = length;
+        while (i > 0 && upper[i - 1] != '/') --i;
+        if (i == 0) return; // nothing to remove
+        length = i - 1;
+    }
+
+    void Finish() {
+        if (length == 0) {
+            upper[0] = original[0] = '/';
+            length = 1;
+        }
+        upper[length] = original[length] = '\0';
+    }
+};
+
+} // namespace
+
+int BuildFullPaths(const char* currentDirectory, const char* path, char* upper, char* original) {
+    upper[0] = original[0] = '\0';
+    PathPair out{upper, original};
+    const char* p = path;
+    if (path == nullptr || !IsSeparator(path[0])) {
+        if (currentDirectory == nullptr || currentDirectory[0] != '/') return -1;
+        std::size_t n = std::strlen(currentDirectory);
+        if (n > 0 && currentDirectory[n - 1] == '/') --n; // "/" itself becomes the empty root
+        if (!out.Append(currentDirectory, n)) {
+            upper[0] = original[0] = '\0';
+            return -1;
+        }
+    }
+    if (p != nullptr) {
+        bool ok = true;
+        while (ok && *p != '\0') {
+            const char* start = p;
+            while (*p != '\0' && !IsSeparator(*p)) ++p;
+            std::size_t n = static_cast<std::size_t>(p - start);
+            if (*p == '\0') {
+                // The last component is kept as written, "." and ".." included.
+                if (n > 0) ok = out.AppendComponent(start, n);
+                break;
+            }
+            ++p; // past the separator
+            if (n == 0 || (n == 1 && start[0] == '.')) continue;
+            if (n == 2 && start[0] == '.' && start[1] == '.') {
+                out.RemoveLastComponent();
+                continue;
+            }
+            ok = out.AppendComponent(start, n);
+        }
+        if (!ok) {
+            upper[0] = original[0] = '\0';
+            return -1;
+        }
+    }
+    out.Finish();
+    return 0;
+}
+
+int MakeFullPaths(const char* path, char* upper, char* original) {
+    upper[0] = original[0] = '\0';
+    // Read into a buffer the size the system allows, so that a deep directory fails cleanly here
+    // rather than being cut short.
+    char directory[4096];
+    if (getcwd(directory, sizeof directory) == nullptr) return -1;
+    if (std::strlen(directory) >= kFullPathSize) return -1;
+    return BuildFullPaths(directory, path, upper, original);
+}
+
+int MakeUpperFullPath(const char* path, char* result) {
+    char original[kFullPathSize];
+    return MakeFullPaths(path, result, original);
+}

@@ -1,0 +1,23 @@
+// Full paths as the archive lookup sees them. Every path is built twice in one pass, byte for byte
+// in step: an upper-cased form that names the file (table, cache and member lookups compare it) and
+// the original-case form that is handed to the file system, which on Linux tells case apart.
+#pragma once
+#include <cstddef>
+
+// Buffers of full paths, archive paths and member paths: 255 bytes and the terminator.
+constexpr std::size_t kFullPathSize = 256;
+
+// Builds the full path of `path` (none: the current directory itself) relative to `currentDirectory`.
+// A leading '/' or '\' is the root; '/' and '\' both separate components; "." is dropped and ".."
+// removes the component before it (never leaving the root), except as the very last component, which
+// is kept as written. Bytes are taken as they are (no lead-byte rule), a-z upper-cased in `upper`.
+// Returns 0, or -1 when the current directory is not absolute or either result would not fit in
+// kFullPathSize bytes (both outputs are then empty).
+int BuildFullPaths(const char* currentDirectory, const char* path, char* upper, char* original);
+
+// As BuildFullPaths against the process's current directory; -1 also when that cannot be read or is
+// longer than 255 bytes.
+int MakeFullPaths(const char* path, char* upper, char* original);
+
+// The upper-cased full path alone (`result` of kFullPathSize bytes): 0, or -1 as above.
+int MakeUpperFullPath(const char* path, char* result);

@@ -1,0 +1,194 @@
+#include "archive/archive_table.h"
+
+#include <cstring>
+
+#include "archive/archive_open.h"
+#include "archive/archive_settings.h"
+
+namespace {
+
+constexpr const char* kModule = "RuZuzided_";
+
+ArchiveSlot* g_slots[kArchiveTableSize];
+int g_openArchives = 0;
+
+// The archive found by the last successful walk. Its folder is the first `prefixLength` bytes of
+// `upperPath`; `openPath` is the same archive path in the case the file system knows it by, so that an
+// archive collected meanwhile can be opened again from the cache.
+struct LookupCache {
+    int archiveIndex;
+    char upperPath[kFullPathSize];
+    char openPath[kFullPathSize];
+    std::size_t prefixLength; // 0 while empty
+};
+LookupCache g_cache;
+
+int g_layerInitialised = 0;
+KitLock g_layerLock;
+
+// folder + "." + extension into a kFullPathSize buffer; false when it does not fit.
+bool MakeArchivePath(const char* folder, std::size_t folderLength, const char* extension, char* out) {
+    const std::size_t extensionLength = std::strlen(extension);
+    if (folderLength + 1 + extensionLength >= kFullPathSize) return false;
+    std::memcpy(out, folder, folderLength);
+    out[folderLength] = '.';
+    std::memcpy(out + folderLength + 1, extension, extensionLength + 1);
+    return true;
+}
+
+bool CopyPath(char* out, const char* path) {
+    if (out == nullptr) return true;
+    return CopyStringBounded(out, kFullPathSize, path) >= 0;
+}
+
+} // namespace
+
+int AcquireArchive(int hint, const char* upperPath, const char* openPath) {
+    if (upperPath == nullptr || openPath == nullptr) return -1;
+    if (hint >= 0 && hint < kArchiveTableSize && g_slots[hint] != nullptr &&
+        std::strcmp(g_slots[hint]->path, upperPath) == 0) {
+        ++g_slots[hint]->referenceCount;
+        return hint;
+    }
+    int lastEmpty = -1;
+    for (int i = 0, seen = 0; i < kArchiveTableSize && seen < g_openArchives; ++i) {
+        if (g_slots[i] == nullptr) {
+            lastEmpty = i;
+            continue;
+        }
+        ++seen;
+        if (std::strcmp(g_slots[i]->path, upperPath) == 0) {
+            ++g_slots[i]->referenceCount;
+            return i;
+        }
+    }
+    if (std::strlen(upperPath) >= kFullPathSize) return -1;
+    if (g_openArchives == kArchiveTableSize) {
+        CollectUnusedArchives();
+        if (g_openArchives == kArchiveTableSize) return -1;
+        lastEmpty = -1;
+    }
+    int index = lastEmpty;
+    if (index < 0) {
+        for (index = 0; index < kArchiveTableSize && g_slots[index] != nullptr; ++index) {
+        }
+        if (index == kArchiveTableSize) return -1;
+    }
+    // The archive is opened in place: its context is never copied once it holds its tables.
+    auto* slot = static_cast<ArchiveSlot*>(AllocateKitMemory(sizeof(ArchiveSlot), kModule, __LINE__));
+    if (slot == nullptr) return -1;
+    std::memset(slot, 0, sizeof(*slot));
+    ClearArchiveContext(&slot->context);
+    if (OpenArchiveStreaming(&slot->context, openPath, GetArchiveKeyForOpen()) != 0) {
+        CloseAndClearArchive(&slot->context);
+        FreeKitMemory(slot);
+        return -1;
+    }
+    slot->referenceCount = 1;
+    std::strcpy(slot->path, upperPath);
+    g_slots[index] = slot;
+    ++g_openArchives;
+    return index;
+}
+
+void ReleaseArchive(int archiveIndex) {
+    ArchiveSlot* slot = GetArchiveSlot(archiveIndex);
+    if (slot != nullptr && slot->referenceCount > 0) --slot->referenceCount;
+}
+
+ArchiveSlot* GetArchiveSlot(int archiveIndex) {
+    if (archiveIndex < 0 || archiveIndex >= kArchiveTableSize) return nullptr;
+    return g_slots[archiveIndex];
+}
+
+void CollectUnusedArchives() {
+    const int open = g_openArchives;
+    for (int i = 0, seen = 0; i < kArchiveTableSize && seen < open; ++i) {
+        ArchiveSlot* slot = g_slots[i];
+        if (slot == nullptr) continue;
+        ++seen;
+        if (slot->referenceCount > 0) continue;
+        CloseAndClearArchive(&slot->context);
+        FreeKitMemory(slot);
+        g_slots[i] = nullptr;
+        --g_openArchives;
+    }
+}
+
+int LocateArchiveForPath(const char* path, int* archiveIndex, char* archivePath, char* innerPath) {
+    if (path == nullptr || archiveIndex == nullptr) return -1;
+    char upper[kFullPathSize];
+    char original[kFullPathSize];
+    // A path or a current directory too long for the buffers is not covered.
+    if (MakeFullPaths(path, upper, original) != 0) return -1;
+
+    int found = -1;
+    std::size_t prefix = 0;
+    const std::size_t cached = g_cache.prefixLength;
+    if (cached != 0 && std::strncmp(upper, g_cache.upperPath, cached) == 0 && upper[cached] == '/') {
+        // Under the folder of the archive found last: that archive decides, with no walk.
+        found = AcquireArchive(g_cache.archiveIndex, g_cache.upperPath, g_cache.openPath);
+        if (found < 0) return -1;
+        g_cache.archiveIndex = found;
+        prefix = cached;
+    } else {
+        // Every folder from the outermost down; the root itself names no archive, and the file's own
+        // name is never taken for a folder.
+        const char* extension = GetEffectiveArchiveExtension();
+        std::size_t position = 1;
+        for (;;) {
+            std::size_t end = position;
+            while (upper[end] != '\0' && upper[end] != '/') ++end;
+            if (upper[end] == '\0' || end == position) return -1;
+            char upperArchive[kFullPathSize];
+            char openArchive[kFullPathSize];
+            // A longer folder makes a longer archive path, so nothing deeper can fit either.
+            if (!MakeArchivePath(upper, end, extension, upperArchive) ||
+                !MakeArchivePath(original, end, extension, openArchive)) {
+                return -1;
+            }
+            found = AcquireArchive(-1, upperArchive, openArchive);
+            if (found >= 0) {
+                g_cache.archiveIndex = found;
+                std::strcpy(g_cache.upperPath, upperArchive);
+                std::strcpy(g_cache.openPath, openArchive);
+                g_cache.prefixLength = end;
+                prefix = end;
+                break;
+            }
+            position = end + 1;
+        }
+    }
+    *archiveIndex = found;
+    CopyPath(archivePath, g_cache.upperPath);
+    CopyPath(innerPath, upper + prefix + 1);
+    return 0;
+}
+
+int InitArchiveLayer() {
+    if (g_layerInitialised) return -1;
+    InitKitLock(&g_layerLock);
+    CollectUnusedArchives();
+    g_layerInitialised = 1;
+    return 0;
+}
+
+int TermArchiveLayer() {
+    if (!g_layerInitialised) return -1;
+    CollectUnusedArchives();
+    DeleteKitLock(&g_layerLock);
+    g_layerInitialised = 0;
+    return 0;
+}
+
+int IsArchiveLayerInitialised() {
+    return g_layerInitialised;
+}
+
+KitLock* GetArchiveLayerLock() {
+    return &g_layerLock;
+}
+
+int CountOpenArchives() {
+    return g_openArchives;
+}

@@ -1,0 +1,44 @@
+// The process-wide table of open archives, the walk that finds the archive covering a path, and the
+// one-entry cache that spares the walk for the next file of the same folder. Open files and searches
+// hold archives by index and reference count; idle archives stay open until a collection.
+#pragma once
+#include <cstdint>
+
+#include "archive/archive_context.h"
+#include "archive/archive_paths.h"
+#include "platform/kit_core.h"
+
+constexpr int kArchiveTableSize = 4096;
+
+struct ArchiveSlot {
+    std::int32_t referenceCount;
+    ArchiveContext context;
+    char path[kFullPathSize]; // the upper-cased archive path the slot is known by
+};
+
+// 0 when an archive covers `path`, with one reference added to it that the caller gives back with
+// ReleaseArchive; -1 when none does (also for a path or current directory too long for the buffers).
+// `archivePath` (kFullPathSize bytes, upper-cased) and `innerPath` (kFullPathSize bytes) may be none.
+int LocateArchiveForPath(const char* path, int* archiveIndex, char* archivePath, char* innerPath);
+
+// The open archive known as `upperPath`, or that archive opened from `openPath` (the same path in the
+// case the file system knows it by), with one reference added. `hint` (or -1) is tried first. Returns
+// the archive index, or -1.
+int AcquireArchive(int hint, const char* upperPath, const char* openPath);
+
+// Gives one reference back; the archive stays open, idle, until a collection.
+void ReleaseArchive(int archiveIndex);
+
+// The slot of an archive index, or none when the index holds no archive.
+ArchiveSlot* GetArchiveSlot(int archiveIndex);
+
+// Closes every open archive that no file or search uses.
+void CollectUnusedArchives();
+
+int InitArchiveLayer(); // 0, or -1 when already initialised
+int TermArchiveLayer(); // 0, or -1 when not initialised
+int IsArchiveLayerInitialised();
+KitLock* GetArchiveLayerLock();
+
+// For tests: the number of open archives.
+int CountOpenArchives();

@@ -1,0 +1,175 @@
+#include "archive/stream_operations.h"
+
+#include <cstring>
+#include <unistd.h>
+
+#include "archive/archive_table.h"
+#include "archive/member_stream.h"
+#include "platform/kit_core.h"
+
+namespace {
+
+constexpr const char* kModule = "RuZuzided_";
+
+// The kit's log lines, in the code page the game's text uses.
+constexpr const char* kTableFullMessage =
+    "\x93\xaf\x8e\x9e\x82\xc9\x8a\x4a\x82\xaf\x82\xe9\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xcc\x90\x94\x82\xaa"
+    "\x8c\xc0\x8a\x45\x82\xf0\x92\xb4\x82\xa6\x82\xdc\x82\xb5\x82\xbd\n";
+constexpr const char* kNoRecordMemoryMessage =
+    "\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xcc\x8f\xee\x95\xf1\x82\xf0\x8a\x69\x94\x5b\x82\xb7\x82\xe9\x83\x81"
+    "\x83\x82\x83\x8a\x82\xcc\x8a\x6d\x95\xdb\x82\xc9\x8e\xb8\x94\x73\x82\xb5\x82\xdc\x82\xb5\x82\xbd\n";
+constexpr const char* kMemberMissingMessage =
+    "\x82\x63\x82\x77\x82\x60\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xcc\x92\x86\x82\xc9\x8e\x77\x92\xe8\x82\xcc"
+    "\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xcd\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x82\xc5"
+    "\x82\xb5\x82\xbd\n";
+
+struct OpenFileRecord {
+    std::int32_t isArchive;
+    PlainFile* plainFile;
+    std::int32_t archiveIndex;
+    ArchiveFileStream stream;
+};
+
+OpenFileRecord* g_openFiles[kOpenFileTableSize];
+int g_openFileCount = 0;
+
+// The record behind a handle, or none. Only the exact form open hands out is accepted: the tag in the
+// high four bits, nothing above them, and a slot that holds a file.
+OpenFileRecord* RecordOf(std::uintptr_t handle) {
+    if ((handle & ~std::uintptr_t{0x0FFFFFFF}) != kStreamHandleTag) return nullptr;
+    const std::uintptr_t slot = handle & 0x0FFFFFFF;
+    if (slot >= kOpenFileTableSize) return nullptr;
+    return g_openFiles[slot];
+}
+
+// Open and close run under the layer lock while the layer is up. Once it is shut down its lock is gone,
+// and only the kit's own thread is left to close what is still open.
+class LayerGuard {
+  public:
+    explicit LayerGuard(int line) : held_(IsArchiveLayerInitialised() != 0) {
+        if (held_) EnterKitLock(GetArchiveLayerLock(), kModule, line);
+    }
+    ~LayerGuard() {
+        if (held_) LeaveKitLock(GetArchiveLayerLock());
+    }
+    LayerGuard(const LayerGuard&) = delete;
+    LayerGuard& operator=(const LayerGuard&) = delete;
+
+  private:
+    bool held_;
+};
+
+} // namespace
+
+std::uintptr_t StreamOpen(const char* path, int cacheFlag, int /*third*/, int asyncFlag) {
+    if (path == nullptr) return 0;
+    if (!IsArchiveLayerInitialised()) InitArchiveLayer();
+    LayerGuard guard(__LINE__);
+    if (g_openFileCount >= kOpenFileTableSize) {
+        WriteKitLog(kTableFullMessage);
+        return 0;
+    }
+    int slot = 0;
+    while (g_openFiles[slot] != nullptr) ++slot; // the count guarantees an empty slot
+    auto* record = static_cast<OpenFileRecord*>(AllocateKitMemory(sizeof(OpenFileRecord), kModule, __LINE__));
+    if (record == nullptr) {
+        WriteKitLog(kNoRecordMemoryMessage);
+        return 0;
+    }
+    std::memset(record, 0, sizeof(*record));
+    char memberPath[kFullPathSize];
+    if (LocateArchiveForPath(path, &record->archiveIndex, nullptr, memberPath) == 0) {
+        record->isArchive = 1;
+        ArchiveSlot* archive = GetArchiveSlot(record->archiveIndex);
+        if (archive == nullptr ||
+            OpenArchiveFileStream(&record->stream, &archive->context, memberPath, asyncFlag) != 0) {
+            // The archive that covers the folder decides: a plain file beside it is not tried.
+            ReleaseArchive(record->archiveIndex);
+            FreeKitMemory(record);
+            WriteKitLog(kMemberMissingMessage);
+            return 0;
+        }
+    } else {
+        record->isArchive = 0;
+        record->plainFile = PlainFileOpen(path, cacheFlag, 1, asyncFlag);
+        if (record->plainFile == nullptr) {
+            FreeKitMemory(record);
+            return 0;
+        }
+    }
+    g_openFiles[slot] = record;
+    ++g_openFileCount;
+    return static_cast<std::uintptr_t>(slot) | kStreamHandleTag;
+}
+
+int StreamClose(std::uintptr_t handle) {
+    LayerGuard guard(__LINE__);
+    OpenFileRecord* record = RecordOf(handle);
+    if (record == nullptr) return -1;
+    if (record->isArchive) {
+        ReleaseArchive(record->archiveIndex);
+        CloseArchiveFileStream(&record->stream);
+    } else {
+        PlainFileClose(record->plainFile);
+    }
+    g_openFiles[handle & 0x0FFFFFFF] = nullptr;
+    --g_openFileCount;
+    FreeKitMemory(record);
+    return 0;
+}
+
+std::int64_t StreamTell(std::uintptr_t handle) {
+    OpenFileRecord* record = RecordOf(handle);
+    if (record == nullptr) return -1;
+    return record->isArchive ? TellArchiveFileStream(&record->stream) : PlainFileTell(record->plainFile);
+}
+
+int StreamSeek(std::uintptr_t handle, std::int64_t offset, int origin) {
+    OpenFileRecord* record = RecordOf(handle);
+    if (record == nullptr) return -1;
+    return record->isArchive ? SeekArchiveFileStream(&record->stream, offset, origin)
+                             : PlainFileSeek(record->plainFile, offset, origin);
+}
+
+std::size_t StreamRead(void* destination, std::size_t elementSize, std::size_t count, std::uintptr_t handle) {
+    OpenFileRecord* record = RecordOf(handle);
+    if (record == nullptr || elementSize == 0) return 0;
+    if (!record->isArchive) return PlainFileRead(destination, elementSize, count, record->plainFile);
+    // A product that does not fit asks for the most whole elements that do; the member's end is
+    // nearer than that anyway.
+    const std::size_t maxCount = static_cast<std::size_t>(-1) / elementSize;
+    const std::size_t bytes = (count > maxCount ? maxCount : count) * elementSize;
+    return ReadArchiveFileStream(&record->stream, destination, bytes) / elementSize;
+}
+
+int StreamEof(std::uintptr_t handle) {
+    OpenFileRecord* record = RecordOf(handle);
+    if (record == nullptr) return -1;
+    return record->isArchive ? EofArchiveFileStream(&record->stream) : PlainFileEof(record->plainFile);
+}
+
+int StreamIsIdle(std::uintptr_t handle) {
+    OpenFileRecord* record = RecordOf(handle);
+    if (record == nullptr) return -1;
+    return record->isArchive ? CompleteDeferredStreamStep(&record->stream)
+                             : PlainFileIsIdle(record->plainFile);
+}
+
+int StreamSetCurrentDirectory(const char* path) {
+    if (path == nullptr) return -1;
+    return PlainSetCurrentDirectory(path) != 0 ? 0 : -1;
+}
+
+int StreamGetCurrentDirectory(char* buffer) {
+    if (buffer == nullptr) return -1;
+    char directory[4096];
+    if (getcwd(directory, sizeof directory) == nullptr || CopyStringBounded(buffer, 256, directory) < 0) {
+        buffer[0] = '\0';
+        return -1;
+    }
+    return 0;
+}
+
+int CountOpenStreams() {
+    return g_openFileCount;
+}

@@ -1,0 +1,13 @@
+// The routing switch of the kit's file layer: which set of twelve file operations the table holds. The
+// default set follows the archives setting: the archive reader's set while archives are on, the plain
+// set while they are off. A caller's own set stays installed until the caller changes it.
+#pragma once
+#include "platform/kit_file.h"
+
+// The archive reader's set: every open looks for an archive covering the path first.
+extern const StreamFunctionTable kArchiveStreamSet;
+
+// Copies the given set into the table, or installs the default set for the archives setting. 0.
+int SelectDefaultStreamSet(const StreamFunctionTable* table);
+// 1 when every slot of the table holds the default set's operation, else 0.
+int IsDefaultStreamSet();
