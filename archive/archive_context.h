@@ -1,0 +1,44 @@
+// An open archive: its header copy, its key, and its tables in memory. Handed around by address and
+// copied only whole while nothing points into it.
+#pragma once
+#include <cstdint>
+
+#include "archive/archive_key.h"
+#include "platform/kit_plain_file.h"
+
+// The module name the archive reader gives the kit's allocator and locks.
+constexpr const char* kArchiveModuleName = "RuZuzided_";
+
+struct ArchiveContext {
+    // Header copy, deciphered.
+    std::uint16_t magic;
+    std::uint16_t version;
+    std::uint32_t tableSize;
+    std::uint32_t dataStart;
+    std::uint32_t tableOffset;
+    std::uint32_t fileTableOffset;
+    std::uint32_t directoryTableOffset;
+    std::uint32_t codePage;
+
+    std::int32_t charSetCode;       // 0 to 4, from codePage
+    PlainFile* file;                // streaming archives: the archive file, open while the archive is
+    std::uint8_t* image;            // archives held in memory: the caller's image
+    std::uint8_t* tableRegion;      // tableSize bytes: owned (streaming) or inside image
+    std::uint8_t* fileTable;        // tableRegion + fileTableOffset
+    std::uint8_t* directoryTable;   // tableRegion + directoryTableOffset; the root record
+    std::uint8_t* nameTable;        // tableRegion
+    std::uint8_t* currentDirectory; // where relative lookups start; the root after opening
+    char path[1024];
+    ArchiveKey key;
+    std::int32_t inMemory;
+    std::int32_t imageSize;
+    // Bytes of the archive file (streaming) or image (in memory); every stored member lies inside.
+    std::uint64_t archiveSize;
+};
+
+// Sets every field to zero. 0.
+int ClearArchiveContext(ArchiveContext* context);
+// True while the context holds a file or an image.
+inline bool IsArchiveOpen(const ArchiveContext* context) {
+    return context->file != nullptr || context->image != nullptr;
+}

@@ -1,0 +1,117 @@
+// Streaming open and close. Only the header and the table region are read; members are read later
+// through their own file objects on the same path.
+#include "archive/archive_open.h"
+
+#include "archive/archive_format.h"
+#include "archive/archive_memory.h"
+#include "archive/archive_validation.h"
+#include "platform/kit_core.h"
+
+#include <cstring>
+
+namespace {
+
+void CopyHeader(const ArchiveHeader& header, ArchiveContext* context) {
+    context->magic = header.magic;
+    context->version = header.version;
+    context->tableSize = header.tableSize;
+    context->dataStart = header.dataStart;
+    context->tableOffset = header.tableOffset;
+    context->fileTableOffset = header.fileTableOffset;
+    context->directoryTableOffset = header.directoryTableOffset;
+    context->codePage = header.codePage;
+}
+
+// Drops the file and the table buffer of a failed open; the header copy, path and key stay.
+int FailStreamingOpen(ArchiveContext* context) {
+    if (context->file != nullptr) PlainFileClose(context->file);
+    context->file = nullptr;
+    FreeKitMemory(context->tableRegion);
+    context->tableRegion = nullptr;
+    context->fileTable = nullptr;
+    context->directoryTable = nullptr;
+    context->nameTable = nullptr;
+    context->currentDirectory = nullptr;
+    return -1;
+}
+
+} // namespace
+
+int OpenArchiveStreaming(ArchiveContext* context, const char* path, const char* keyString) {
+    if (context == nullptr || path == nullptr || IsArchiveOpen(context)) return -1;
+    if (std::strlen(path) >= sizeof(context->path)) return -1;
+    context->magic = 0;
+    context->version = 0;
+    context->tableSize = context->dataStart = context->tableOffset = 0;
+    context->fileTableOffset = context->directoryTableOffset = context->codePage = 0;
+
+    context->file = PlainFileOpen(path, 0, 1, 0);
+    if (context->file == nullptr) return -1;
+    CopyString(context->path, path);
+    DeriveArchiveKey(keyString, &context->key);
+
+    std::uint8_t bytes[28] = {};
+    if (ReadDecrypted(context->file, 0, bytes, kArchiveHeaderPrefixSize, &context->key) != 0)
+        return FailStreamingOpen(context);
+    if (LoadLe16(bytes) != kArchiveMagic) {
+        MakeFallbackArchiveKey(&context->key);
+        PlainFileSeek(context->file, 0, 0);
+        if (ReadDecrypted(context->file, 0, bytes, kArchiveHeaderPrefixSize, &context->key) != 0)
+            return FailStreamingOpen(context);
+        if (LoadLe16(bytes) != kArchiveMagic) return FailStreamingOpen(context);
+    }
+    const std::uint16_t version = LoadLe16(bytes + 2);
+    if (version > kArchiveMaxVersion) return FailStreamingOpen(context);
+    const std::size_t headerSize = ArchiveHeaderSize(version);
+    if (ReadDecrypted(context->file, 8, bytes + 8, headerSize - 8, &context->key) != 0)
+        return FailStreamingOpen(context);
+    ArchiveHeader header;
+    LoadArchiveHeader(bytes, &header);
+    CopyHeader(header, context);
+    context->charSetCode = ArchiveCharSetFromCodePage(header.codePage);
+
+    // The table region must be there in full: bytes that were never read are not deciphered and used.
+    PlainFileSeek(context->file, 0, 2);
+    const std::int64_t fileSize = PlainFileTell(context->file);
+    if (fileSize < 0 || header.tableSize == 0 ||
+        static_cast<std::uint64_t>(header.tableOffset) + header.tableSize >
+            static_cast<std::uint64_t>(fileSize))
+        return FailStreamingOpen(context);
+    context->archiveSize = static_cast<std::uint64_t>(fileSize);
+
+    context->tableRegion =
+        static_cast<std::uint8_t*>(AllocateKitMemory(header.tableSize, kArchiveModuleName, __LINE__));
+    if (context->tableRegion == nullptr) return FailStreamingOpen(context);
+    PlainFileSeek(context->file, header.tableOffset, 0);
+    const std::uint64_t tablePosition = version >= 5 ? 0 : header.tableOffset;
+    if (ReadDecrypted(context->file, static_cast<std::int64_t>(tablePosition), context->tableRegion,
+                      header.tableSize, &context->key) != 0)
+        return FailStreamingOpen(context);
+
+    context->nameTable = context->tableRegion;
+    context->fileTable = context->tableRegion + header.fileTableOffset;
+    context->directoryTable = context->tableRegion + header.directoryTableOffset;
+    context->currentDirectory = context->directoryTable;
+    context->inMemory = 0;
+    if (ValidateArchiveTables(context) != 0) return FailStreamingOpen(context);
+    return 0;
+}
+
+int CloseArchive(ArchiveContext* context) {
+    if (context == nullptr || !IsArchiveOpen(context)) return 0;
+    if (context->inMemory) {
+        EncipherArchiveImageAgain(context);
+    } else {
+        PlainFileClose(context->file);
+        FreeKitMemory(context->tableRegion);
+    }
+    ClearArchiveContext(context);
+    return 0;
+}
+
+int CloseAndClearArchive(ArchiveContext* context) {
+    if (context == nullptr) return 0;
+    CloseArchive(context);
+    ClearArchiveContext(context);
+    return 0;
+}

@@ -1,0 +1,123 @@
+// Table validation at open: after it, lookups, searches and the in-memory tree walk follow offsets
+// without checking each one again.
+#include "archive/archive_validation.h"
+
+#include "archive/archive_format.h"
+#include "platform/kit_core.h"
+
+#include <cstring>
+
+namespace {
+
+struct Scratch {
+    std::uint8_t* visited = nullptr; // one bit per byte offset of the directory table
+    std::uint32_t* order = nullptr;  // directories in the order they were reached
+    ~Scratch() {
+        FreeKitMemory(visited);
+        FreeKitMemory(order);
+    }
+};
+
+bool Visited(const std::uint8_t* bits, std::uint32_t offset) {
+    return (bits[offset >> 3] >> (offset & 7)) & 1u;
+}
+void MarkVisited(std::uint8_t* bits, std::uint32_t offset) {
+    bits[offset >> 3] = static_cast<std::uint8_t>(bits[offset >> 3] | (1u << (offset & 7)));
+}
+
+bool NameRecordFits(const ArchiveContext* context, std::uint32_t nameOffset) {
+    const std::uint64_t size = context->tableSize;
+    if (static_cast<std::uint64_t>(nameOffset) + 4 > size) return false;
+    const std::uint8_t* record = context->nameTable + nameOffset;
+    const std::uint64_t units = LoadLe16(record);
+    const std::uint64_t storedName = static_cast<std::uint64_t>(nameOffset) + 4 + units * 4;
+    if (units == 0 || storedName > size) return false;
+    return std::memchr(context->nameTable + storedName, 0, static_cast<std::size_t>(size - storedName)) !=
+           nullptr;
+}
+
+bool StoredBytesFit(const ArchiveContext* context, const ArchiveFileEntry& entry) {
+    const std::uint64_t stored =
+        entry.compressedSize != kArchiveStoredPlain ? entry.compressedSize : entry.dataSize;
+    if (stored == 0) return true;
+    const std::uint64_t start = static_cast<std::uint64_t>(context->dataStart) + entry.dataAddress;
+    if (start + stored > context->archiveSize) return false;
+    // Stored bytes inside the table region would be deciphered over the tables being walked.
+    const std::uint64_t tableStart = context->tableOffset;
+    const std::uint64_t tableEnd = tableStart + context->tableSize;
+    return start + stored <= tableStart || start >= tableEnd;
+}
+
+} // namespace
+
+int ValidateArchiveTables(const ArchiveContext* context) {
+    const std::uint64_t tableSize = context->tableSize;
+    if (tableSize == 0 || context->tableRegion == nullptr) return -1;
+    if (context->fileTableOffset > tableSize) return -1;
+    if (static_cast<std::uint64_t>(context->directoryTableOffset) + kArchiveDirectoryRecordSize > tableSize)
+        return -1;
+    const std::uint64_t fileTableLength = tableSize - context->fileTableOffset;
+    const std::uint64_t directoryTableLength = tableSize - context->directoryTableOffset;
+    const std::size_t entrySize = ArchiveEntrySize(context->version);
+    const std::uint64_t entryLimit = fileTableLength / entrySize;
+    // Every directory but the root is reached through a directory entry, each at most once.
+    const std::uint64_t directoryLimit = entryLimit + 1;
+
+    Scratch scratch;
+    scratch.visited = static_cast<std::uint8_t*>(AllocateKitMemory(
+        static_cast<std::size_t>(directoryTableLength / 8 + 1), kArchiveModuleName, __LINE__));
+    scratch.order = static_cast<std::uint32_t*>(AllocateKitMemory(
+        static_cast<std::size_t>(directoryLimit) * sizeof(std::uint32_t), kArchiveModuleName, __LINE__));
+    if (scratch.visited == nullptr || scratch.order == nullptr) return -1;
+    FillBytes(scratch.visited, 0, static_cast<std::size_t>(directoryTableLength / 8 + 1));
+
+    std::uint64_t reached = 0;
+    std::uint64_t entriesSeen = 0;
+    scratch.order[reached++] = 0;
+    MarkVisited(scratch.visited, 0);
+    // Directories are reached level by level; levelEnd marks where the level being read stops.
+    std::uint64_t levelEnd = 1;
+    int depth = 0;
+    for (std::uint64_t next = 0; next < reached; ++next) {
+        if (next == levelEnd) {
+            levelEnd = reached;
+            if (++depth > kArchiveMaxDirectoryDepth) return -1;
+        }
+        const std::uint8_t* directory = context->directoryTable + scratch.order[next];
+        const ArchiveDirectoryRecord record = LoadArchiveDirectoryRecord(directory);
+        if (record.entryCount == 0) continue;
+        entriesSeen += record.entryCount;
+        if (entriesSeen > entryLimit) return -1; // entries shared between directories
+        if (static_cast<std::uint64_t>(record.firstEntryOffset) +
+                static_cast<std::uint64_t>(record.entryCount) * entrySize >
+            fileTableLength)
+            return -1;
+        for (std::uint32_t i = 0; i < record.entryCount; ++i) {
+            const std::uint8_t* bytes =
+                context->fileTable + record.firstEntryOffset + std::size_t{i} * entrySize;
+            const ArchiveFileEntry entry = LoadArchiveFileEntry(bytes, context->version);
+            if (!NameRecordFits(context, entry.nameOffset)) return -1;
+            if ((entry.attributes & kArchiveDirectoryAttribute) == 0) {
+                if (!StoredBytesFit(context, entry)) return -1;
+                continue;
+            }
+            if (static_cast<std::uint64_t>(entry.dataAddress) + kArchiveDirectoryRecordSize >
+                directoryTableLength)
+                return -1;
+            if (Visited(scratch.visited, entry.dataAddress))
+                return -1; // a cycle, or a directory listed twice
+            if (reached >= directoryLimit) return -1;
+            MarkVisited(scratch.visited, entry.dataAddress);
+            scratch.order[reached++] = entry.dataAddress;
+        }
+    }
+    // ".." may only lead to a directory that was itself checked.
+    for (std::uint64_t i = 0; i < reached; ++i) {
+        const ArchiveDirectoryRecord record =
+            LoadArchiveDirectoryRecord(context->directoryTable + scratch.order[i]);
+        if (record.parentOffset == kArchiveNoParent) continue;
+        if (record.parentOffset >= directoryTableLength || !Visited(scratch.visited, record.parentOffset))
+            return -1;
+    }
+    return 0;
+}
