@@ -74,6 +74,14 @@ constexpr WallSize kWallSizes[17] = {
     {64, 32, 3913},   {64, 64, 3914}, {64, 128, 3915}, {128, 64, 3916}, {128, 128, 3917},
 };
 
+// The camera truncated toward zero; a camera far off the map is held where no cell is visible,
+// since the conversion of a value beyond int would be undefined.
+int TruncatedCamera(double v) {
+    if (!(v > -1.0e6)) return -1000000;
+    if (v > 1.0e6) return 1000000;
+    return static_cast<int>(v);
+}
+
 } // namespace
 
 void LoadMapFile(int n) {
@@ -133,15 +141,25 @@ void AddWall(double x, double y, double width, double height, int kind, int imag
     p.highWater = HighestUsedSlot(kWallPoolNo);
 }
 
+TileRange VisibleTileRange(double cameraX, double cameraY) {
+    int cx = TruncatedCamera(cameraX);
+    int cy = TruncatedCamera(cameraY);
+    TileRange range;
+    range.firstColumn = cx / 32 - 11;
+    range.lastColumn = range.firstColumn + 22;
+    range.firstRow = cy / 32 - 8;
+    range.lastRow = range.firstRow + 16;
+    if (range.firstColumn < 0) range.firstColumn = 0;
+    if (range.lastColumn > kMapLayerSize - 1) range.lastColumn = kMapLayerSize - 1;
+    if (range.firstRow < 0) range.firstRow = 0;
+    if (range.lastRow > kMapLayerSize - 1) range.lastRow = kMapLayerSize - 1;
+    return range;
+}
+
 void DrawMapTiles() {
-    int cx = static_cast<int>(CameraX);
-    int cy = static_cast<int>(CameraY);
-    int c0 = cx / 32 - 11;
-    int r0 = cy / 32 - 8;
-    for (int r = r0; r <= r0 + 16; ++r) {
-        if (r < 0 || r >= kMapLayerSize) continue;
-        for (int c = c0; c <= c0 + 22; ++c) {
-            if (c < 0 || c >= kMapLayerSize) continue;
+    const TileRange range = VisibleTileRange(CameraX, CameraY);
+    for (int r = range.firstRow; r <= range.lastRow; ++r) {
+        for (int c = range.firstColumn; c <= range.lastColumn; ++c) {
             // Only values that name a tile picture are drawn; anything else would index past the
             // image table.
             int v = MapLayers.tiles[c][r];

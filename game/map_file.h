@@ -29,3 +29,11 @@ void BuildWallsFromMap();
 void PlaceWallBySizeCode(double x, double y, int kind, int sizeCode);
 void AddWall(double x, double y, double width, double height, int kind, int imageNumber);
 void DrawMapTiles();
+
+// The cells DrawMapTiles visits for a camera position: 23 columns and 17 rows around it, clipped to
+// the layers (an empty range when none is left).
+struct TileRange {
+    int firstColumn, lastColumn;
+    int firstRow, lastRow;
+};
+TileRange VisibleTileRange(double cameraX, double cameraY);

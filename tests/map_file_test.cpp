@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -297,6 +298,32 @@ TEST_F(MapFileTest, WallsAreBuiltRowByRowSolidFirst) {
     // 239 walls a row: the last slot holds cell (43, 4).
     EXPECT_DOUBLE_EQ(w.x[kWallSlots - 1], 32.0 * 43 + 16.0);
     EXPECT_DOUBLE_EQ(w.y[kWallSlots - 1], 32.0 * 4 + 16.0);
+}
+
+TEST(VisibleTileRange, CellsAroundTheCameraClippedToTheLayers) {
+    struct Case {
+        double x, y;
+        int c0, c1, r0, r1;
+    };
+    const Case cases[] = {
+        {400.0, 400.0, 1, 23, 4, 20},         {400.9, 415.5, 1, 23, 4, 20},
+        {100.0, 50.0, 0, 14, 0, 9},           {0.0, 0.0, 0, 11, 0, 8},
+        {-100.5, -40.0, 0, 8, 0, 7}, // truncation toward zero, not flooring
+        {7640.0, 7640.0, 227, 239, 230, 239},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        TileRange range = VisibleTileRange(c.x, c.y);
+        EXPECT_EQ(range.firstColumn, c.c0);
+        EXPECT_EQ(range.lastColumn, c.c1);
+        EXPECT_EQ(range.firstRow, c.r0);
+        EXPECT_EQ(range.lastRow, c.r1);
+    }
+    // A camera far off the map sees no cell at all.
+    for (double far : {1.0e9, -1.0e9, std::nan("")}) {
+        TileRange range = VisibleTileRange(far, 400.0);
+        EXPECT_GT(range.firstColumn, range.lastColumn) << far;
+    }
 }
 
 } // namespace
