@@ -17,5 +17,7 @@ struct ImageCut {
     int x, y, w, h;
 };
 extern const SheetFile kSheetFiles[32];
-// Fills out with every cut in increasing image number; returns the count (765).
+constexpr int kImageCutCount = 765;
+// Fills out (up to capacity entries) with every cut in increasing image number and returns the full
+// count (765) whatever the capacity; out may be null to count only.
 int BuildImageCuts(ImageCut* out, int capacity);

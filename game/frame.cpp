@@ -1,0 +1,101 @@
+#include "game/frame.h"
+
+#include <cmath>
+#include <climits>
+
+#include "game/image_table.h"
+#include "game/scene_loop.h"
+#include "platform/kit_draw.h"
+#include "platform/kit_text.h"
+#include "platform/kit_window.h"
+
+int WorldMode = 0;
+double CameraX = 0.0;
+double CameraY = 0.0;
+
+namespace {
+
+// Truncation toward zero, kept inside int so that a position far off the map (or not a number at all)
+// cannot make the conversion undefined; the kit clips such positions anyway.
+int TruncateToInt(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+double WorldToScreenX(double x) {
+    return WorldMode == 1 ? x - (CameraX - 320.0) : x;
+}
+double WorldToScreenY(double y) {
+    return WorldMode == 1 ? y - (CameraY - 240.0) : y;
+}
+
+// Numbers outside the table name no image; the kit rejects handle 0 the same way.
+int HandleOf(int n) {
+    return (n >= 0 && n < kImageTableSize) ? ImageTable[n] : 0;
+}
+
+constexpr int kBarImage = 12;
+constexpr int kBarHeight = 16;
+
+} // namespace
+
+int ScreenX(double x) {
+    return TruncateToInt(WorldToScreenX(x));
+}
+int ScreenY(double y) {
+    return TruncateToInt(WorldToScreenY(y));
+}
+
+int DrawNumberedImage(int n, double x, double y) {
+    return DrawImage(ScreenX(x), ScreenY(y), HandleOf(n), 1);
+}
+
+int DrawNumberedImageStretched(int n, int transparent, double x, double y, int width, int height) {
+    const double sx = WorldToScreenX(x);
+    const double sy = WorldToScreenY(y);
+    // The far corner is truncated after the size is added, not built from the truncated near corner.
+    return DrawImageStretched(TruncateToInt(sx), TruncateToInt(sy), TruncateToInt(sx + width),
+                              TruncateToInt(sy + height), HandleOf(n), transparent);
+}
+
+int DrawBarPart(int width, double x, double y) {
+    return DrawImagePart(ScreenX(x), ScreenY(y), 0, 0, width, kBarHeight, ImageTable[kBarImage], 1, 0);
+}
+
+int DrawNumberedImageRotated(int n, int angle, int mirror, double x, double y, double scale) {
+    const double radians = angle * 3.1415 / 180.0;
+    const double sx = WorldToScreenX(x);
+    const double sy = WorldToScreenY(y);
+    const int handle = HandleOf(n);
+    int w = 0;
+    int h = 0;
+    if (GetImageSize(handle, &w, &h) != 0) {
+        w = 0;
+        h = 0;
+    }
+    return DrawImageRotated(TruncateToInt(sx + w / 2), TruncateToInt(sy + h / 2), scale, radians, handle, 1,
+                            mirror);
+}
+
+void SetUpFont(int size, int firstType, int type) {
+    // The second face wins where it is installed; the first stays as the fallback the kit keeps.
+    SetDefaultFontSize(size);
+    SetDefaultFontFace("ＭＳ ゴシック", -1);
+    SetDefaultFontStyle(firstType);
+    SetDefaultFontSize(size);
+    SetDefaultFontFace("HG創英角ﾎﾟｯﾌﾟ体", -1);
+    SetDefaultFontStyle(type);
+}
+
+void BeginFrame() {
+    SelectDrawTarget(FrameTarget);
+    ClearDrawTarget();
+}
+
+void PresentFrameTarget() {
+    SelectDrawTarget(kBackBuffer);
+    DrawImageStretched(0, 0, 640, 480, FrameTarget, 0);
+    PresentFrame();
+}
