@@ -2,9 +2,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 #include "platform/kit_plain_file.h"
 
-using KitFileHandle = std::uintptr_t;  // 0 = failed open
+using KitFileHandle = std::uintptr_t; // 0 = failed open
 
 struct StreamFunctionTable {
     KitFileHandle (*open)(const char* path, int cacheFlag, int third, int asyncFlag);
@@ -37,3 +38,11 @@ int KitFileEof(KitFileHandle handle);
 int KitFileIsIdle(KitFileHandle handle);
 int KitSetCurrentDirectory(const char* path);
 int KitGetCurrentDirectory(char* buffer);
+
+// Kit start-up and end: the file layer's share (saves and restores the current directory).
+int KitFileLayerStart();
+int KitFileLayerEnd();
+
+// Reads a whole file through the table: open, size by seeking to the end, read it as one element, close.
+// 0 and the bytes, or -1 when the file is missing, empty, unreadable or larger than the loaders accept.
+int KitReadWholeFile(const char* path, std::vector<unsigned char>* bytes);

@@ -1,0 +1,26 @@
+// Loaders read a data file whole through the stream table, never by path, so archives are never bypassed.
+#include "platform/kit_file.h"
+
+namespace {
+
+// Larger than any image or sound the kit decodes; refusing keeps a corrupt size from exhausting memory.
+constexpr std::int64_t kLargestLoadableFile = std::int64_t{256} * 1024 * 1024;
+
+} // namespace
+
+int KitReadWholeFile(const char* path, std::vector<unsigned char>* bytes) {
+    if (path == nullptr || bytes == nullptr) return -1;
+    KitFileHandle file = KitFileOpen(path, 0, 1, 0);
+    if (file == 0) return -1;
+    int result = -1;
+    if (KitFileSeek(file, 0, 2) >= 0) {
+        const std::int64_t size = KitFileTell(file);
+        if (size > 0 && size <= kLargestLoadableFile && KitFileSeek(file, 0, 0) >= 0) {
+            bytes->resize(static_cast<std::size_t>(size));
+            if (KitFileRead(bytes->data(), bytes->size(), 1, file) == 1) result = 0;
+        }
+    }
+    KitFileClose(file);
+    if (result != 0) bytes->clear();
+    return result;
+}

@@ -1,0 +1,137 @@
+// Keyboard by the scan-code style key numbers the game uses (0x2C is Z), and joypad 1 as a bit mask.
+// A missing joypad is no failure; one plugged in or out while running is picked up or let go.
+#include "platform/kit_input.h"
+#include "platform/media/media_internal.h"
+
+namespace {
+
+struct KeyMapping {
+    int code;
+    SDL_Scancode scancode;
+};
+
+const KeyMapping kKeyMappings[] = {
+    {0x01, SDL_SCANCODE_ESCAPE},      {0x02, SDL_SCANCODE_1},           {0x03, SDL_SCANCODE_2},
+    {0x04, SDL_SCANCODE_3},           {0x05, SDL_SCANCODE_4},           {0x06, SDL_SCANCODE_5},
+    {0x07, SDL_SCANCODE_6},           {0x08, SDL_SCANCODE_7},           {0x09, SDL_SCANCODE_8},
+    {0x0A, SDL_SCANCODE_9},           {0x0B, SDL_SCANCODE_0},           {0x0C, SDL_SCANCODE_MINUS},
+    {0x0D, SDL_SCANCODE_EQUALS},      {0x0E, SDL_SCANCODE_BACKSPACE},   {0x0F, SDL_SCANCODE_TAB},
+    {0x10, SDL_SCANCODE_Q},           {0x11, SDL_SCANCODE_W},           {0x12, SDL_SCANCODE_E},
+    {0x13, SDL_SCANCODE_R},           {0x14, SDL_SCANCODE_T},           {0x15, SDL_SCANCODE_Y},
+    {0x16, SDL_SCANCODE_U},           {0x17, SDL_SCANCODE_I},           {0x18, SDL_SCANCODE_O},
+    {0x19, SDL_SCANCODE_P},           {0x1A, SDL_SCANCODE_LEFTBRACKET}, {0x1B, SDL_SCANCODE_RIGHTBRACKET},
+    {0x1C, SDL_SCANCODE_RETURN},      {0x1D, SDL_SCANCODE_LCTRL},       {0x1E, SDL_SCANCODE_A},
+    {0x1F, SDL_SCANCODE_S},           {0x20, SDL_SCANCODE_D},           {0x21, SDL_SCANCODE_F},
+    {0x22, SDL_SCANCODE_G},           {0x23, SDL_SCANCODE_H},           {0x24, SDL_SCANCODE_J},
+    {0x25, SDL_SCANCODE_K},           {0x26, SDL_SCANCODE_L},           {0x27, SDL_SCANCODE_SEMICOLON},
+    {0x28, SDL_SCANCODE_APOSTROPHE},  {0x29, SDL_SCANCODE_GRAVE},       {0x2A, SDL_SCANCODE_LSHIFT},
+    {0x2B, SDL_SCANCODE_BACKSLASH},   {0x2C, SDL_SCANCODE_Z},           {0x2D, SDL_SCANCODE_X},
+    {0x2E, SDL_SCANCODE_C},           {0x2F, SDL_SCANCODE_V},           {0x30, SDL_SCANCODE_B},
+    {0x31, SDL_SCANCODE_N},           {0x32, SDL_SCANCODE_M},           {0x33, SDL_SCANCODE_COMMA},
+    {0x34, SDL_SCANCODE_PERIOD},      {0x35, SDL_SCANCODE_SLASH},       {0x36, SDL_SCANCODE_RSHIFT},
+    {0x37, SDL_SCANCODE_KP_MULTIPLY}, {0x38, SDL_SCANCODE_LALT},        {0x39, SDL_SCANCODE_SPACE},
+    {0x3A, SDL_SCANCODE_CAPSLOCK},    {0x3B, SDL_SCANCODE_F1},          {0x3C, SDL_SCANCODE_F2},
+    {0x3D, SDL_SCANCODE_F3},          {0x3E, SDL_SCANCODE_F4},          {0x3F, SDL_SCANCODE_F5},
+    {0x40, SDL_SCANCODE_F6},          {0x41, SDL_SCANCODE_F7},          {0x42, SDL_SCANCODE_F8},
+    {0x43, SDL_SCANCODE_F9},          {0x44, SDL_SCANCODE_F10},         {0x47, SDL_SCANCODE_KP_7},
+    {0x48, SDL_SCANCODE_KP_8},        {0x49, SDL_SCANCODE_KP_9},        {0x4A, SDL_SCANCODE_KP_MINUS},
+    {0x4B, SDL_SCANCODE_KP_4},        {0x4C, SDL_SCANCODE_KP_5},        {0x4D, SDL_SCANCODE_KP_6},
+    {0x4E, SDL_SCANCODE_KP_PLUS},     {0x4F, SDL_SCANCODE_KP_1},        {0x50, SDL_SCANCODE_KP_2},
+    {0x51, SDL_SCANCODE_KP_3},        {0x52, SDL_SCANCODE_KP_0},        {0x53, SDL_SCANCODE_KP_PERIOD},
+    {0x57, SDL_SCANCODE_F11},         {0x58, SDL_SCANCODE_F12},         {0x9C, SDL_SCANCODE_KP_ENTER},
+    {0x9D, SDL_SCANCODE_RCTRL},       {0xB8, SDL_SCANCODE_RALT},        {0xC7, SDL_SCANCODE_HOME},
+    {0xC8, SDL_SCANCODE_UP},          {0xC9, SDL_SCANCODE_PAGEUP},      {0xCB, SDL_SCANCODE_LEFT},
+    {0xCD, SDL_SCANCODE_RIGHT},       {0xCF, SDL_SCANCODE_END},         {0xD0, SDL_SCANCODE_DOWN},
+    {0xD1, SDL_SCANCODE_PAGEDOWN},    {0xD2, SDL_SCANCODE_INSERT},      {0xD3, SDL_SCANCODE_DELETE},
+};
+
+// A stick must leave about a third of its travel before it counts as a direction.
+constexpr int kDeadZone = 11000;
+constexpr int kPadButtonBits = 28;
+
+bool g_devices = false;
+SDL_Joystick* g_pad = nullptr;
+
+SDL_Scancode ScancodeOf(int keyCode) {
+    for (const KeyMapping& mapping : kKeyMappings) {
+        if (mapping.code == keyCode) return mapping.scancode;
+    }
+    return SDL_SCANCODE_UNKNOWN;
+}
+
+void OpenFirstPad() {
+    if (g_pad != nullptr) return;
+    const int count = SDL_NumJoysticks();
+    for (int i = 0; i < count && g_pad == nullptr; ++i) g_pad = SDL_JoystickOpen(i);
+}
+
+int RealPadBits() {
+    if (g_pad == nullptr || !SDL_JoystickGetAttached(g_pad)) return 0;
+    unsigned bits = 0;
+    if (SDL_JoystickNumHats(g_pad) > 0) {
+        const Uint8 hat = SDL_JoystickGetHat(g_pad, 0);
+        if (hat & SDL_HAT_DOWN) bits |= 1u << 0;
+        if (hat & SDL_HAT_LEFT) bits |= 1u << 1;
+        if (hat & SDL_HAT_RIGHT) bits |= 1u << 2;
+        if (hat & SDL_HAT_UP) bits |= 1u << 3;
+    }
+    if (SDL_JoystickNumAxes(g_pad) >= 2) {
+        const int x = SDL_JoystickGetAxis(g_pad, 0);
+        const int y = SDL_JoystickGetAxis(g_pad, 1);
+        if (y > kDeadZone) bits |= 1u << 0;
+        if (x < -kDeadZone) bits |= 1u << 1;
+        if (x > kDeadZone) bits |= 1u << 2;
+        if (y < -kDeadZone) bits |= 1u << 3;
+    }
+    const int buttons = SDL_JoystickNumButtons(g_pad);
+    for (int j = 0; j < buttons && j < kPadButtonBits; ++j) {
+        if (SDL_JoystickGetButton(g_pad, j) != 0) bits |= 1u << (4 + j);
+    }
+    return static_cast<int>(bits);
+}
+
+} // namespace
+
+void MediaStartInput(bool devices) {
+    g_devices = devices;
+    if (!devices) return;
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0) OpenFirstPad(); // no pad support: keyboard only
+}
+
+void MediaEndInput() {
+    if (g_pad != nullptr) SDL_JoystickClose(g_pad);
+    g_pad = nullptr;
+    if (g_devices) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    g_devices = false;
+}
+
+void MediaInputEvent(const SDL_Event& event) {
+    if (!g_devices) return;
+    if (event.type == SDL_JOYDEVICEADDED) {
+        OpenFirstPad();
+    } else if (event.type == SDL_JOYDEVICEREMOVED) {
+        if (g_pad != nullptr && SDL_JoystickInstanceID(g_pad) == event.jdevice.which) {
+            SDL_JoystickClose(g_pad);
+            g_pad = nullptr;
+            OpenFirstPad();
+        }
+    }
+}
+
+int IsKeyDown(int keyCode) {
+    if (!MediaStarted()) return 0;
+    MediaWaitWhileInactive();
+    if (SeamKeyDown(keyCode)) return 1;
+    if (!g_devices) return 0;
+    const SDL_Scancode scancode = ScancodeOf(keyCode);
+    if (scancode == SDL_SCANCODE_UNKNOWN) return 0;
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    return state != nullptr && scancode < count && state[scancode] != 0 ? 1 : 0;
+}
+
+int ReadJoypadBits(int padType) {
+    if (!MediaStarted() || padType != 1) return 0;
+    MediaWaitWhileInactive();
+    return SeamPadBits() | (g_devices ? RealPadBits() : 0);
+}

@@ -1,0 +1,291 @@
+// The window, the kit's lifetime, the message pump and presenting with 60-steps-per-second pacing.
+// Headless runs the same renderer code on a software renderer drawing into a 640 x 480 surface.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/kit_core.h"
+#include "platform/kit_file.h"
+#include "platform/kit_test.h"
+#include "platform/kit_window.h"
+#include "platform/media/media_internal.h"
+
+namespace {
+
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+
+struct WindowState {
+    char title[256]; // code page 932, as the game gave it
+    int windowed = 1;
+    int logEnabled = 0;
+    int iconResource = 0;
+    int runWhileInactive = 1;
+    bool headless = false;
+
+    bool started = false;
+    bool closed = false;
+    bool active = true;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* headlessSurface = nullptr;
+    bool vsyncPaced = false;
+    Uint64 nextTick = 0;
+};
+
+WindowState g_window = {"", 1, 0, 0, 1, false, false, false, true, nullptr, nullptr, nullptr, false, 0};
+
+void ApplyTitle() {
+    if (g_window.window == nullptr) return;
+    char utf8[1024];
+    ConvertCp932ToUtf8(g_window.title, utf8, sizeof utf8);
+    SDL_SetWindowTitle(g_window.window, utf8);
+}
+
+// There are no program resources on this platform; any icon resource gets the kit's own small icon.
+void ApplyIcon() {
+    if (g_window.window == nullptr || g_window.iconResource == 0) return;
+    constexpr int kSize = 32;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (icon == nullptr) return;
+    for (int y = 0; y < kSize; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(icon->pixels) + y * icon->pitch);
+        for (int x = 0; x < kSize; ++x) {
+            const int dx = 2 * x - kSize + 1, dy = 2 * y - kSize + 1;
+            const bool inside = dx * dx + dy * dy < kSize * kSize;
+            const bool quill = x + y >= kSize - 3 && x + y <= kSize + 1 && x > 6 && x < kSize - 6;
+            row[x] = !inside ? 0x00000000u : quill ? 0xFF202040u : 0xFFE8D8A0u;
+        }
+    }
+    SDL_SetWindowIcon(g_window.window, icon);
+    SDL_FreeSurface(icon);
+}
+
+bool DisplayRunsAt60Hz() {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(g_window.window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return false;
+    return mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
+}
+
+int OpenWindow() {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "quillmarch: cannot open a display: %s\n", SDL_GetError());
+        return -1;
+    }
+    Uint32 flags = SDL_WINDOW_SHOWN;
+    if (g_window.windowed == 0) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    g_window.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth,
+                                       kScreenHeight, flags);
+    if (g_window.window == nullptr) {
+        std::fprintf(stderr, "quillmarch: cannot open a display: %s\n", SDL_GetError());
+        SDL_Quit();
+        return -1;
+    }
+    const bool want60 = DisplayRunsAt60Hz();
+    Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+    if (want60) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
+    g_window.renderer = SDL_CreateRenderer(g_window.window, -1, rendererFlags);
+    if (g_window.renderer == nullptr) {
+        g_window.renderer =
+            SDL_CreateRenderer(g_window.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (g_window.renderer == nullptr) {
+        std::fprintf(stderr, "quillmarch: cannot draw on the display: %s\n", SDL_GetError());
+        SDL_DestroyWindow(g_window.window);
+        g_window.window = nullptr;
+        SDL_Quit();
+        return -1;
+    }
+    SDL_RendererInfo info;
+    g_window.vsyncPaced = want60 && SDL_GetRendererInfo(g_window.renderer, &info) == 0 &&
+                          (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SDL_RenderSetLogicalSize(g_window.renderer, kScreenWidth, kScreenHeight);
+    ApplyTitle();
+    ApplyIcon();
+    return 0;
+}
+
+int OpenHeadless() {
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "quillmarch: cannot start the kit: %s\n", SDL_GetError());
+        return -1;
+    }
+    g_window.headlessSurface =
+        SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (g_window.headlessSurface != nullptr)
+        g_window.renderer = SDL_CreateSoftwareRenderer(g_window.headlessSurface);
+    if (g_window.renderer == nullptr) {
+        std::fprintf(stderr, "quillmarch: cannot start the kit: %s\n", SDL_GetError());
+        SDL_FreeSurface(g_window.headlessSurface);
+        g_window.headlessSurface = nullptr;
+        SDL_Quit();
+        return -1;
+    }
+    g_window.vsyncPaced = false;
+    return 0;
+}
+
+// Sleeps to the next 1/60 s tick where the display's retrace does not pace us.
+void PaceFrame() {
+    if (g_window.headless || g_window.vsyncPaced) return;
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    const Uint64 period = frequency / 60;
+    Uint64 now = SDL_GetPerformanceCounter();
+    // After a long stall (loading, a debugger) start afresh instead of racing to catch up.
+    if (g_window.nextTick == 0 || now > g_window.nextTick + 4 * period) g_window.nextTick = now;
+    g_window.nextTick += period;
+    while (now < g_window.nextTick) {
+        const Uint64 leftMs = (g_window.nextTick - now) * 1000 / frequency;
+        SDL_Delay(leftMs > 1 ? static_cast<Uint32>(leftMs - 1) : 0);
+        now = SDL_GetPerformanceCounter();
+    }
+}
+
+void ApplyLogSettings() {
+    char path[1100];
+    char directory[1024];
+    if (getcwd(directory, sizeof directory) != nullptr) {
+        std::snprintf(path, sizeof path, "%s/Log.txt", directory);
+        SetKitLogFilePath(path);
+    }
+    SetKitLogEnabled(g_window.logEnabled);
+}
+
+} // namespace
+
+SDL_Renderer* MediaRenderer() {
+    return g_window.renderer;
+}
+bool MediaStarted() {
+    return g_window.started;
+}
+bool MediaHeadless() {
+    return g_window.started ? g_window.headlessSurface != nullptr : g_window.headless;
+}
+
+void MediaHandleEvent(const SDL_Event& event) {
+    if (event.type == SDL_QUIT) {
+        g_window.closed = true;
+    } else if (event.type == SDL_WINDOWEVENT) {
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            g_window.closed = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            g_window.active = false;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            g_window.active = true;
+            break;
+        default:
+            break;
+        }
+    }
+    MediaInputEvent(event);
+}
+
+void MediaWaitWhileInactive() {
+    if (!g_window.started || g_window.runWhileInactive != 0 || g_window.headlessSurface != nullptr) return;
+    bool waited = false;
+    while (!g_window.active && !g_window.closed) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, 100) != 0) MediaHandleEvent(event);
+        waited = true;
+    }
+    if (waited) g_window.nextTick = 0;
+}
+
+int SetWindowTitle(const char* title) {
+    CopyStringBounded(g_window.title, sizeof g_window.title, title != nullptr ? title : "");
+    ApplyTitle();
+    return 0;
+}
+
+int ChangeWindowMode(int windowed) {
+    g_window.windowed = windowed != 0 ? 1 : 0;
+    if (g_window.window == nullptr) return 0;
+    const Uint32 mode = g_window.windowed != 0 ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return SDL_SetWindowFullscreen(g_window.window, mode) == 0 ? 0 : -1;
+}
+
+int SetLogFileEnabled(int enabled) {
+    g_window.logEnabled = enabled != 0 ? 1 : 0;
+    SetKitLogEnabled(g_window.logEnabled);
+    return 0;
+}
+
+int SetWindowIconResource(int resourceId) {
+    g_window.iconResource = resourceId;
+    ApplyIcon();
+    return 0;
+}
+
+int SetRunWhileInactive(int run) {
+    g_window.runWhileInactive = run != 0 ? 1 : 0;
+    return 0;
+}
+
+void KitTestUseHeadless(bool on) {
+    if (!g_window.started) g_window.headless = on;
+}
+
+int StartKit() {
+    if (g_window.started) return 0;
+    g_window.closed = false;
+    g_window.active = true;
+    g_window.nextTick = 0;
+    const int opened = g_window.headless ? OpenHeadless() : OpenWindow();
+    if (opened != 0) return -1;
+    g_window.started = true;
+    SetKitCharSet(KitCharSetFromCodePage(932));
+    ApplyLogSettings();
+    KitFileLayerStart();
+    MediaStartSound(!g_window.headless);
+    MediaStartInput(!g_window.headless);
+    SeamResetFrames();
+    SDL_SetRenderTarget(g_window.renderer, nullptr);
+    SDL_SetRenderDrawColor(g_window.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(g_window.renderer);
+    return 0;
+}
+
+int EndKit() {
+    if (!g_window.started) return -1;
+    MediaReleaseText();
+    MediaReleaseAllImages();
+    MediaEndSound();
+    MediaEndInput();
+    SDL_DestroyRenderer(g_window.renderer);
+    g_window.renderer = nullptr;
+    if (g_window.window != nullptr) SDL_DestroyWindow(g_window.window);
+    g_window.window = nullptr;
+    SDL_FreeSurface(g_window.headlessSurface);
+    g_window.headlessSurface = nullptr;
+    KitFileLayerEnd();
+    SDL_Quit();
+    g_window.started = false;
+    return 0;
+}
+
+int PumpMessages() {
+    if (!g_window.started) return -1;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) MediaHandleEvent(event);
+    MediaWaitWhileInactive();
+    if (SeamPumpShouldEnd()) g_window.closed = true;
+    return g_window.closed ? -1 : 0;
+}
+
+int PresentFrame() {
+    if (!g_window.started) return -1;
+    MediaWaitWhileInactive();
+    SDL_SetRenderTarget(g_window.renderer, nullptr);
+    if (g_window.headlessSurface != nullptr || SeamWantsFrames()) SeamKeepFrame(g_window.renderer);
+    SDL_RenderPresent(g_window.renderer);
+    MediaRestoreSelectedTarget();
+    PaceFrame();
+    SeamFramePresented();
+    return 0;
+}

@@ -1,0 +1,268 @@
+// Text in the kit's default font. The game re-states its font every frame and draws the same lines again
+// and again, so rendered lines are kept as textures keyed by font state, colours and text.
+#include <SDL_ttf.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/kit_text.h"
+#include "platform/media/media_internal.h"
+
+namespace {
+
+// The two faces the game names, with the installed fonts that stand in for them.
+struct FaceChoice {
+    const char* name;          // UTF-8
+    const char* candidates[4]; // font files, first found wins
+};
+
+const FaceChoice kFaces[] = {
+    {"ＭＳ ゴシック",
+     {"/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
+      "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf", "/usr/share/fonts/opentype/ipafont/ipag.ttf",
+      "/usr/share/fonts/truetype/ipafont/ipag.ttf"}},
+    {"HG創英角ﾎﾟｯﾌﾟ体",
+     {"/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf", "/usr/share/fonts/opentype/ipafont/ipagp.ttf",
+      "/usr/share/fonts/truetype/ipafont/ipagp.ttf", nullptr}},
+};
+constexpr int kFaceCount = static_cast<int>(sizeof kFaces / sizeof kFaces[0]);
+
+struct FontState {
+    int face = 0;
+    int size = 16;
+    int weight = 6;
+    int type = 0;
+};
+
+FontState g_font;
+
+// The font file of a face, looked up once per process.
+const char* FaceFile(int face) {
+    static bool probed[kFaceCount];
+    static const char* found[kFaceCount];
+    if (!probed[face]) {
+        probed[face] = true;
+        for (const char* candidate : kFaces[face].candidates) {
+            if (candidate == nullptr) break;
+            if (std::FILE* probe = std::fopen(candidate, "rb")) {
+                std::fclose(probe);
+                found[face] = candidate;
+                break;
+            }
+        }
+    }
+    return found[face];
+}
+
+// Open fonts, few and reused: a frame may switch between two or three states.
+struct OpenFont {
+    TTF_Font* font;
+    int face, size, weight, outline;
+    unsigned lastUse;
+};
+constexpr int kOpenFonts = 8;
+OpenFont g_openFonts[kOpenFonts];
+bool g_ttfStarted = false;
+unsigned g_useClock = 0;
+
+TTF_Font* FontFor(int face, int size, int weight, int outline) {
+    ++g_useClock;
+    OpenFont* oldest = &g_openFonts[0];
+    for (OpenFont& open : g_openFonts) {
+        if (open.font != nullptr && open.face == face && open.size == size && open.weight == weight &&
+            open.outline == outline) {
+            open.lastUse = g_useClock;
+            return open.font;
+        }
+        if (open.font == nullptr || (oldest->font != nullptr && open.lastUse < oldest->lastUse))
+            oldest = &open;
+    }
+    if (!g_ttfStarted) {
+        if (TTF_Init() != 0) return nullptr;
+        g_ttfStarted = true;
+    }
+    const char* file = FaceFile(face);
+    if (file == nullptr && face != 0) file = FaceFile(0);
+    if (file == nullptr) return nullptr;
+    TTF_Font* font = TTF_OpenFont(file, size);
+    if (font == nullptr) return nullptr;
+    TTF_SetFontStyle(font, weight >= 7 ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    TTF_SetFontOutline(font, outline);
+    TTF_SetFontHinting(font, TTF_HINTING_NORMAL);
+    if (oldest->font != nullptr) TTF_CloseFont(oldest->font);
+    *oldest = {font, face, size, weight, outline, g_useClock};
+    return font;
+}
+
+// Rendered lines. Longer texts than the key holds are drawn without being kept.
+struct CachedText {
+    SDL_Texture* texture;
+    int width, height;
+    FontState font;
+    int color, edgeColor;
+    char text[256];
+    unsigned lastUse;
+};
+constexpr int kCachedTexts = 96;
+CachedText g_cache[kCachedTexts];
+
+SDL_Color ColorOf(int value) {
+    return SDL_Color{static_cast<Uint8>((value >> 16) & 0xFF), static_cast<Uint8>((value >> 8) & 0xFF),
+                     static_cast<Uint8>(value & 0xFF), 255};
+}
+
+SDL_Surface* RenderLine(TTF_Font* font, const char* utf8, int color, bool smooth) {
+    return smooth ? TTF_RenderUTF8_Blended(font, utf8, ColorOf(color))
+                  : TTF_RenderUTF8_Solid(font, utf8, ColorOf(color));
+}
+
+// Renders a line in the current font state; the edge, when the type has one, is drawn around the glyphs.
+SDL_Texture* RenderText(const char* text, int color, int edgeColor, int* width, int* height) {
+    static char utf8[4 * 2048 + 4];
+    if (ConvertCp932ToUtf8(text, utf8, sizeof utf8) == 0) return nullptr;
+    const bool smooth = (g_font.type & (2 | 16)) != 0;
+    const bool edged = (g_font.type & 1) != 0;
+    TTF_Font* font = FontFor(g_font.face, g_font.size, g_font.weight, 0);
+    if (font == nullptr) return nullptr;
+    SDL_Surface* body = RenderLine(font, utf8, color, smooth);
+    if (body == nullptr) return nullptr;
+    SDL_Surface* line = body;
+    if (edged) {
+        TTF_Font* outlined = FontFor(g_font.face, g_font.size, g_font.weight, 1);
+        SDL_Surface* edge = outlined != nullptr ? RenderLine(outlined, utf8, edgeColor, smooth) : nullptr;
+        SDL_Surface* joined = edge != nullptr ? SDL_CreateRGBSurfaceWithFormat(0, edge->w, edge->h, 32,
+                                                                               SDL_PIXELFORMAT_ARGB8888)
+                                              : nullptr;
+        if (joined != nullptr) {
+            SDL_FillRect(joined, nullptr, 0);
+            SDL_SetSurfaceBlendMode(edge, SDL_BLENDMODE_BLEND);
+            SDL_BlitSurface(edge, nullptr, joined, nullptr);
+            SDL_SetSurfaceBlendMode(body, SDL_BLENDMODE_BLEND);
+            SDL_Rect at = {1, 1, body->w, body->h};
+            SDL_BlitSurface(body, nullptr, joined, &at);
+            SDL_FreeSurface(body);
+            line = joined;
+        }
+        SDL_FreeSurface(edge);
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(MediaRenderer(), line);
+    *width = line->w;
+    *height = line->h;
+    SDL_FreeSurface(line);
+    return texture;
+}
+
+bool SameKey(const CachedText& entry, const char* text, int color, int edgeColor) {
+    return entry.texture != nullptr && entry.color == color && entry.edgeColor == edgeColor &&
+           entry.font.face == g_font.face && entry.font.size == g_font.size &&
+           entry.font.weight == g_font.weight && entry.font.type == g_font.type &&
+           std::strcmp(entry.text, text) == 0;
+}
+
+int DrawLine(int x, int y, SDL_Texture* texture, int width, int height) {
+    MediaApplyBlend(texture, true);
+    const SDL_Rect destination = {x, y, width, height};
+    return SDL_RenderCopy(MediaRenderer(), texture, nullptr, &destination) == 0 ? 0 : -1;
+}
+
+} // namespace
+
+int MakeColor(int red, int green, int blue) {
+    auto clamp = [](int v) { return v < 0 ? 0 : v > 255 ? 255 : v; };
+    return (clamp(red) << 16) | (clamp(green) << 8) | clamp(blue);
+}
+
+int DrawTextAt(int x, int y, const char* text, int color, int edgeColor) {
+    if (MediaRenderer() == nullptr || text == nullptr) return -1;
+    MediaWaitWhileInactive();
+    if (text[0] == '\0') return 0;
+    ++g_useClock;
+    const bool keepable = std::strlen(text) < sizeof g_cache[0].text;
+    if (keepable) {
+        for (CachedText& entry : g_cache) {
+            if (SameKey(entry, text, color, edgeColor)) {
+                entry.lastUse = g_useClock;
+                return DrawLine(x, y, entry.texture, entry.width, entry.height);
+            }
+        }
+    }
+    int width = 0, height = 0;
+    SDL_Texture* texture = RenderText(text, color, edgeColor, &width, &height);
+    if (texture == nullptr) return -1;
+    const int result = DrawLine(x, y, texture, width, height);
+    if (!keepable) {
+        SDL_DestroyTexture(texture);
+        return result;
+    }
+    CachedText* victim = &g_cache[0];
+    for (CachedText& entry : g_cache) {
+        if (entry.texture == nullptr) {
+            victim = &entry;
+            break;
+        }
+        if (entry.lastUse < victim->lastUse) victim = &entry;
+    }
+    if (victim->texture != nullptr) SDL_DestroyTexture(victim->texture);
+    victim->texture = texture;
+    victim->width = width;
+    victim->height = height;
+    victim->font = g_font;
+    victim->color = color;
+    victim->edgeColor = edgeColor;
+    std::strcpy(victim->text, text);
+    victim->lastUse = g_useClock;
+    return result;
+}
+
+int DrawFormattedText(int x, int y, int color, const char* format, ...) {
+    if (format == nullptr) return -1;
+    char buffer[2048];
+    va_list values;
+    va_start(values, format);
+    const int written = std::vsnprintf(buffer, sizeof buffer, format, values);
+    va_end(values);
+    if (written < 0) return -1;
+    return DrawTextAt(x, y, buffer, color, 0);
+}
+
+int SetDefaultFontSize(int size) {
+    g_font.size = size == -1 ? 16 : size < 1 ? 1 : size > 256 ? 256 : size;
+    return 0;
+}
+
+int SetDefaultFontWeight(int thickness) {
+    g_font.weight = thickness == -1 ? 6 : thickness < 0 ? 0 : thickness > 9 ? 9 : thickness;
+    return 0;
+}
+
+int SetDefaultFontFace(const char* face, int charSet) {
+    (void)charSet; // -1 keeps the kit's character set; the stand-in fonts cover it
+    char utf8[256];
+    ConvertCp932ToUtf8(face, utf8, sizeof utf8);
+    int chosen = 0; // an unknown or missing face falls back to the first
+    for (int i = 0; i < kFaceCount; ++i) {
+        if (std::strcmp(utf8, kFaces[i].name) == 0 && FaceFile(i) != nullptr) chosen = i;
+    }
+    g_font.face = chosen;
+    return 0;
+}
+
+int SetDefaultFontStyle(int type) {
+    g_font.type = type < 0 ? 0 : type;
+    return 0;
+}
+
+void MediaReleaseText() {
+    for (CachedText& entry : g_cache) {
+        if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
+    }
+    for (CachedText& entry : g_cache) entry = CachedText{};
+    for (OpenFont& open : g_openFonts) {
+        if (open.font != nullptr) TTF_CloseFont(open.font);
+    }
+    std::memset(g_openFonts, 0, sizeof g_openFonts);
+    if (g_ttfStarted) TTF_Quit();
+    g_ttfStarted = false;
+    g_font = FontState{};
+}
