@@ -1,0 +1,147 @@
+#include "tests/support/game_fixture.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ftw.h>
+#include <unistd.h>
+
+#include "game/frame.h"
+#include "game/image_table.h"
+#include "game/scene_loop.h"
+#include "game/sound_table.h"
+#include "platform/kit_test.h"
+#include "platform/kit_window.h"
+#include "tools/make_data/make_data.h"
+
+namespace {
+
+struct ScriptEntry {
+    int keyCode; // -1: pad bits
+    int bits;
+    int first, last;
+};
+
+constexpr int kMaxScriptEntries = 512;
+ScriptEntry g_script[kMaxScriptEntries];
+int g_scriptCount = 0;
+char g_startDir[4096];
+
+int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
+    return std::remove(path);
+}
+
+void RemoveDataDir() {
+    const std::string& dir = TestDataDir();
+    if (!dir.empty()) nftw(dir.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+// Sets the scripted keys and pad for presented frame n.
+void ApplyScript(int n) {
+    bool down[256] = {};
+    bool touched[256] = {};
+    int pad = 0;
+    for (int i = 0; i < g_scriptCount; ++i) {
+        const ScriptEntry& e = g_script[i];
+        const bool active = n >= e.first && n <= e.last;
+        if (e.keyCode < 0) {
+            if (active) pad |= e.bits;
+        } else {
+            touched[e.keyCode] = true;
+            down[e.keyCode] = down[e.keyCode] || active;
+        }
+    }
+    for (int k = 0; k < 256; ++k) {
+        if (touched[k]) KitTestSetKey(k, down[k]);
+    }
+    KitTestSetPadBits(pad);
+}
+
+void OnFramePresented(int presentedFrames, void*) {
+    ApplyScript(presentedFrames);
+}
+
+void AddEntry(const ScriptEntry& entry) {
+    if (g_scriptCount >= kMaxScriptEntries) {
+        std::fprintf(stderr, "game_fixture: input script full\n");
+        std::abort();
+    }
+    g_script[g_scriptCount++] = entry;
+    KitTestSetFrameHook(OnFramePresented, nullptr);
+    ApplyScript(KitTestPresentedFrames());
+}
+
+} // namespace
+
+const std::string& TestDataDir() {
+    static std::string dir;
+    if (dir.empty()) {
+        char pattern[] = "/tmp/qm-test-data-XXXXXX";
+        if (mkdtemp(pattern) == nullptr) {
+            std::perror("game_fixture: mkdtemp");
+            std::abort();
+        }
+        dir = pattern;
+        std::string error;
+        if (!MakeDataSet(dir.c_str(), &error)) {
+            std::fprintf(stderr, "game_fixture: %s\n", error.c_str());
+            std::abort();
+        }
+        std::atexit(RemoveDataDir);
+    }
+    return dir;
+}
+
+bool StartGameHeadless() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const std::string& dir = TestDataDir();
+    if (getcwd(g_startDir, sizeof g_startDir) == nullptr) g_startDir[0] = '\0';
+    if (chdir(dir.c_str()) != 0) return false;
+
+    // What a fresh process would hold at start.
+    QuitFlag = 0;
+    CurrentScene = 0;
+    gMusic = MusicState{0, 0};
+    WorldMode = 0;
+    for (int& handle : ImageTable) handle = 0;
+    for (int& handle : SoundTable) handle = 0;
+    ClearInputScript();
+    KitTestEndPumpAfter(0);
+    KitTestClearSoundLog();
+
+    KitTestUseHeadless(true);
+    return StartUpGame() == 0;
+}
+
+void StopGameHeadless() {
+    ShutDownGame();
+    KitTestSetFrameHook(nullptr, nullptr);
+    KitTestEndPumpAfter(0);
+    if (g_startDir[0] != '\0' && chdir(g_startDir) != 0) std::perror("game_fixture: chdir back");
+}
+
+void ScriptKey(int keyCode, int firstFrame, int lastFrame) {
+    if (keyCode < 0 || keyCode > 255) return;
+    AddEntry(ScriptEntry{keyCode, 0, firstFrame, lastFrame});
+}
+
+void ScriptPad(int bits, int firstFrame, int lastFrame) {
+    AddEntry(ScriptEntry{-1, bits, firstFrame, lastFrame});
+}
+
+void ClearInputScript() {
+    g_scriptCount = 0;
+    KitTestReleaseAllKeys();
+}
+
+void EndAfterFrames(int frames) {
+    KitTestEndPumpAfter(KitTestPresentedFrames() + frames);
+}
+
+int CountNonBlackPixels(const std::vector<std::uint32_t>& rgba) {
+    int count = 0;
+    for (std::uint32_t p : rgba) {
+        if ((p & 0xFFFFFF00u) != 0) ++count;
+    }
+    return count;
+}

@@ -1,0 +1,44 @@
+// Headless game start for scenario tests: a generated data set, the game's own start-up on the
+// headless kit, and keys scripted per presented frame.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The stand-in data set, generated once per test process into a temporary folder (removed at exit).
+const std::string& TestDataDir();
+
+// Headless kit, current directory = TestDataDir(), then the game's start-up up to a new game
+// (scene 2, key table initialised, state reset). Per-process leftovers of an earlier run in this
+// process (quit flag, music state, scripted input, pump end) are cleared first. False if the kit
+// cannot start.
+bool StartGameHeadless();
+// Ends the kit and returns to the directory the test started in.
+void StopGameHeadless();
+
+// Frame numbers count presented frames (KitTestPresentedFrames): a key scripted for frame n is held
+// when the game polls its input right after presenting frame n. Frame 0 is before the first present.
+void ScriptKey(int keyCode, int firstFrame, int lastFrame);
+void ScriptPad(int bits, int firstFrame, int lastFrame);
+void ClearInputScript();
+
+// PumpMessages reports a closed window once this many more frames have been presented.
+void EndAfterFrames(int frames);
+
+// Pixels of a captured frame that are not black.
+int CountNonBlackPixels(const std::vector<std::uint32_t>& rgba);
+
+// Key codes the game reads.
+enum TestKey : int {
+    kTestKeyEsc = 0x01,
+    kTestKeyA = 0x1E,
+    kTestKeyS = 0x1F,
+    kTestKeyZ = 0x2C,
+    kTestKeyX = 0x2D,
+    kTestKeyC = 0x2E,
+    kTestKeySpace = 0x39,
+    kTestKeyUp = 0xC8,
+    kTestKeyLeft = 0xCB,
+    kTestKeyRight = 0xCD,
+    kTestKeyDown = 0xD0,
+};
