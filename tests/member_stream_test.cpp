@@ -1,0 +1,263 @@
+// Member streams over archives of every version, stored and compressed.
+#include "archive/member_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "archive/archive_key.h"
+#include "archive/archive_open.h"
+#include "platform/kit_core.h"
+#include "tests/support/test_archives.h"
+
+namespace {
+
+using namespace test_archives;
+namespace fs = std::filesystem;
+
+class MemberStreamTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ClearArchiveContext(&archive_); }
+    void TearDown() override { CloseAndClearArchive(&archive_); }
+
+    void Open(const fs::path& path) {
+        ASSERT_EQ(OpenArchiveStreaming(&archive_, path.c_str(), kDataArchiveKeyString), 0);
+    }
+
+    std::vector<std::uint8_t> ReadAll(ArchiveFileStream* stream, std::size_t piece) {
+        std::vector<std::uint8_t> all;
+        std::vector<std::uint8_t> buffer(piece);
+        for (;;) {
+            const std::size_t got = ReadArchiveFileStream(stream, buffer.data(), piece);
+            if (got == 0) break;
+            all.insert(all.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(got));
+        }
+        return all;
+    }
+
+    ScratchFolder folder_;
+    ArchiveContext archive_;
+};
+
+struct Format {
+    int version;
+    bool compress;
+};
+
+class MemberStreamFormatTest : public MemberStreamTest, public ::testing::WithParamInterface<Format> {};
+
+// Every format delivers each member's bytes, read in pieces or from any position.
+TEST_P(MemberStreamFormatTest, ReadsSeeksAndTellsEveryMember) {
+    const Format format = GetParam();
+    const std::vector<std::uint8_t> pattern = PatternBytes(5000);
+    const std::vector<std::uint8_t> noise = NoiseBytes(777, 3);
+    const ArchiveWriterLayout layout =
+        WriteArchive("a.dat",
+                     {File("Pattern.bin", pattern), File("noise.BIN", noise), File("empty", {}),
+                      Folder("Sub", {File("Inner.txt", Bytes("inner text"))})},
+                     format.version, format.compress);
+    Open("a.dat");
+    bool anyCompressed = false;
+    for (const auto& placement : layout.files) anyCompressed |= placement.compressed;
+    EXPECT_EQ(anyCompressed, format.compress && format.version >= 2);
+
+    ArchiveFileStream stream;
+    ASSERT_EQ(OpenArchiveFileStream(&stream, &archive_, "PATTERN.BIN", 0), 0);
+    EXPECT_EQ(ReadAll(&stream, 333), pattern);
+    EXPECT_EQ(EofArchiveFileStream(&stream), -1);
+    EXPECT_EQ(TellArchiveFileStream(&stream), 5000);
+
+    // From the middle, from the end, relative.
+    std::uint8_t bytes[64];
+    EXPECT_EQ(SeekArchiveFileStream(&stream, 1234, 0), 0);
+    EXPECT_EQ(EofArchiveFileStream(&stream), 0);
+    ASSERT_EQ(ReadArchiveFileStream(&stream, bytes, 10), 10u);
+    EXPECT_EQ(0, std::memcmp(bytes, pattern.data() + 1234, 10));
+    EXPECT_EQ(SeekArchiveFileStream(&stream, -20, 2), 0);
+    EXPECT_EQ(TellArchiveFileStream(&stream), 4980);
+    ASSERT_EQ(ReadArchiveFileStream(&stream, bytes, 64), 20u);
+    EXPECT_EQ(0, std::memcmp(bytes, pattern.data() + 4980, 20));
+    EXPECT_EQ(SeekArchiveFileStream(&stream, -100, 1), 0);
+    EXPECT_EQ(TellArchiveFileStream(&stream), 4900);
+    ASSERT_EQ(ReadArchiveFileStream(&stream, bytes, 1), 1u);
+    EXPECT_EQ(bytes[0], pattern[4900]);
+    EXPECT_EQ(CloseArchiveFileStream(&stream), 0);
+
+    ASSERT_EQ(OpenArchiveFileStream(&stream, &archive_, "Noise.bin", 0), 0);
+    EXPECT_EQ(ReadAll(&stream, 100), noise);
+    EXPECT_EQ(CloseArchiveFileStream(&stream), 0);
+
+    ASSERT_EQ(OpenArchiveFileStream(&stream, &archive_, "sub/inner.TXT", 0), 0);
+    EXPECT_EQ(ReadAll(&stream, 4), Bytes("inner text"));
+    EXPECT_EQ(CloseArchiveFileStream(&stream), 0);
+
+    // An empty member: the first read finds the end.
+    ASSERT_EQ(OpenArchiveFileStream(&stream, &archive_, "EMPTY", 0), 0);
+    EXPECT_EQ(EofArchiveFileStream(&stream), 0);
+    EXPECT_EQ(ReadArchiveFileStream(&stream, bytes, 4), 0u);
+    EXPECT_EQ(EofArchiveFileStream(&stream), -1);
+    EXPECT_EQ(CloseArchiveFileStream(&stream), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, MemberStreamFormatTest,
+                         ::testing::Values(Format{0, false}, Format{1, false}, Format{2, true},
+                                           Format{3, false}, Format{4, false}, Format{4, true},
+                                           Format{5, false}, Format{5, true}),
+                         [](const auto& info) {
+                             return "V" + std::to_string(info.param.version) +
+                                    (info.param.compress ? "Compressed" : "Stored");
+                         });
+
+// The end of a member follows the C library: a read that ends exactly there leaves the flag clear.
+TEST_F(MemberStreamTest, EndOfMemberAndSeekClamping) {
+    for (bool compress : {false, true}) {
+        SCOPED_TRACE(compress);
+        CloseAndClearArchive(&archive_);
+        WriteArchive("ten.dat", {File("TEN", compress ? Bytes("aaaaaaaaaa") : Bytes("0123456789"))}, 5,
+                     compress);
+        Open("ten.dat");
+        ArchiveFileStream stream;
+        ASSERT_EQ(OpenArchiveFileStream(&stream, &archive_, "ten", 0), 0);
+        std::uint8_t bytes[8];
+        EXPECT_EQ(ReadArchiveFileStream(&stream, bytes, 0), 0u);
+        EXPECT_EQ(EofArchiveFileStream(&stream), 0);
+        EXPECT_EQ(ReadArchiveFileStream(&stream, bytes, 4), 4u);
+        EXPECT_EQ(ReadArchiveFileStream(&stream, bytes, 4), 4u);
+        EXPECT_EQ(ReadArchiveFileStream(&stream, bytes, 4), 2u);
+        EXPECT_EQ(EofArchiveFileStream(&stream), 0);
+        EXPECT_EQ(ReadArchiveFileStream(&stream, bytes, 4), 0u);
+        EXPECT_EQ(EofArchiveFileStream(&stream), -1);
+        EXPECT_EQ(ReadArchiveFileStream(&stream, bytes, 4), 0u);
+
+        const struct {
+            std::int64_t offset;
+            int origin;
+            std::int64_t position;
+        } seeks[] = {
+            {-5, 0, 0},         {110, 0, 10},      {3, 7, 3}, // any other origin counts from the start
+            {4, 1, 7},          {-100, 1, 0},      {-1, 2, 9},         {100, 2, 10},
+            {INT64_MAX, 1, 10}, {INT64_MIN, 1, 0}, {INT64_MAX, 2, 10}, {INT64_MIN, 2, 0},
+        };
+        for (const auto& seek : seeks) {
+            EXPECT_EQ(SeekArchiveFileStream(&stream, seek.offset, seek.origin), 0);
+            EXPECT_EQ(TellArchiveFileStream(&stream), seek.position)
+                << seek.offset << " from " << seek.origin;
+        }
+        // A seek clears the end flag; a read at the end sets it again.
+        ASSERT_EQ(ReadArchiveFileStream(&stream, bytes, 8), 8u);
+        ASSERT_EQ(ReadArchiveFileStream(&stream, bytes, 8), 2u);
+        ASSERT_EQ(ReadArchiveFileStream(&stream, bytes, 8), 0u);
+        ASSERT_EQ(EofArchiveFileStream(&stream), -1);
+        EXPECT_EQ(SeekArchiveFileStream(&stream, 0, 2), 0);
+        EXPECT_EQ(EofArchiveFileStream(&stream), 0);
+        EXPECT_EQ(ReadArchiveFileStream(&stream, bytes, 1), 0u);
+        EXPECT_EQ(EofArchiveFileStream(&stream), -1);
+        EXPECT_EQ(CompleteDeferredStreamStep(&stream), 1);
+        EXPECT_EQ(CloseArchiveFileStream(&stream), 0);
+        const ArchiveFileStream zero{};
+        EXPECT_EQ(0, std::memcmp(&stream, &zero, sizeof stream));
+    }
+}
+
+TEST_F(MemberStreamTest, TwoStreamsOnOneArchiveKeepTheirOwnPositions) {
+    const auto first = NoiseBytes(300, 1);
+    const auto second = NoiseBytes(300, 2);
+    WriteArchive("two.dat", {File("A", first), File("B", second)}, 4, false);
+    Open("two.dat");
+    ArchiveFileStream a;
+    ArchiveFileStream b;
+    ASSERT_EQ(OpenArchiveFileStream(&a, &archive_, "A", 0), 0);
+    ASSERT_EQ(OpenArchiveFileStream(&b, &archive_, "B", 0), 0);
+    std::vector<std::uint8_t> gotA;
+    std::vector<std::uint8_t> gotB;
+    std::uint8_t piece[7];
+    for (int i = 0; i < 60; ++i) {
+        std::size_t n = ReadArchiveFileStream(&a, piece, sizeof piece);
+        gotA.insert(gotA.end(), piece, piece + n);
+        n = ReadArchiveFileStream(&b, piece, sizeof piece);
+        gotB.insert(gotB.end(), piece, piece + n);
+    }
+    EXPECT_EQ(gotA, first);
+    EXPECT_EQ(gotB, second);
+    CloseArchiveFileStream(&a);
+    CloseArchiveFileStream(&b);
+}
+
+TEST_F(MemberStreamTest, MissingMembersAndFoldersDoNotOpen) {
+    WriteArchive("m.dat", {File("A", Bytes("a")), Folder("Dir", {File("B", Bytes("b"))})});
+    Open("m.dat");
+    const long blocks = KitMemoryBlockCount();
+    const int files = PlainFileOpenCount();
+    ArchiveFileStream stream;
+    for (const char* path : {"missing", "Dir", "Dir/missing", "A/B", ""}) {
+        EXPECT_EQ(OpenArchiveFileStream(&stream, &archive_, path, 0), -1) << path;
+        const ArchiveFileStream zero{};
+        EXPECT_EQ(0, std::memcmp(&stream, &zero, sizeof stream));
+    }
+    EXPECT_EQ(KitMemoryBlockCount(), blocks);
+    EXPECT_EQ(PlainFileOpenCount(), files);
+}
+
+// The archive file loses its tail after the archive was opened: a read reports only the bytes that
+// were there, and they are the right ones.
+TEST_F(MemberStreamTest, ShortArchiveFileReportsWhatItDelivered) {
+    const auto data = NoiseBytes(1000, 9);
+    const ArchiveWriterLayout layout = WriteArchive("cut.dat", {File("DATA", data)}, 5, false);
+    Open("cut.dat");
+    ASSERT_EQ(layout.files.size(), 1u);
+    const std::uint64_t cutAt = layout.dataStart + layout.files[0].dataAddress + 600;
+    fs::resize_file("cut.dat", cutAt);
+
+    ArchiveFileStream stream;
+    ASSERT_EQ(OpenArchiveFileStream(&stream, &archive_, "DATA", 0), 0);
+    std::vector<std::uint8_t> buffer(1000, 0xEE);
+    EXPECT_EQ(ReadArchiveFileStream(&stream, buffer.data(), 1000), 600u);
+    EXPECT_EQ(0, std::memcmp(buffer.data(), data.data(), 600));
+    EXPECT_EQ(TellArchiveFileStream(&stream), 600);
+    EXPECT_EQ(EofArchiveFileStream(&stream), -1);
+    CloseArchiveFileStream(&stream);
+}
+
+// A compressed member whose block no longer decodes to its recorded size fails its open.
+TEST_F(MemberStreamTest, DamagedCompressedMemberFailsItsOpen) {
+    const ArchiveWriterLayout layout = WriteArchive("lz.dat", {File("LZ", PatternBytes(4000))}, 4, true);
+    ASSERT_EQ(layout.files.size(), 1u);
+    ASSERT_TRUE(layout.files[0].compressed);
+    const std::uint32_t start = layout.dataStart + layout.files[0].dataAddress;
+    for (std::uint32_t offset : {0u, 1u, 9u, 12u, layout.files[0].storedSize - 1}) {
+        SCOPED_TRACE(offset);
+        std::vector<char> original;
+        {
+            std::ifstream in("lz.dat", std::ios::binary);
+            original.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        std::vector<char> damaged = original;
+        damaged[start + offset] = static_cast<char>(damaged[start + offset] ^ 0x5A);
+        std::ofstream("lz.dat", std::ios::binary | std::ios::trunc)
+            .write(damaged.data(), static_cast<std::streamsize>(damaged.size()));
+        CloseAndClearArchive(&archive_);
+        Open("lz.dat");
+        const long blocks = KitMemoryBlockCount();
+        ArchiveFileStream stream;
+        const int opened = OpenArchiveFileStream(&stream, &archive_, "LZ", 0);
+        if (opened == 0) {
+            // A change the block survives must still give the member's size and no more.
+            std::vector<std::uint8_t> all = ReadAll(&stream, 512);
+            EXPECT_EQ(all.size(), 4000u);
+            CloseArchiveFileStream(&stream);
+        } else {
+            EXPECT_EQ(KitMemoryBlockCount(), blocks);
+        }
+        if (offset < 4) {
+            EXPECT_EQ(opened, -1); // the declared size no longer matches the member's
+        }
+        std::ofstream("lz.dat", std::ios::binary | std::ios::trunc)
+            .write(original.data(), static_cast<std::streamsize>(original.size()));
+    }
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+// Archive files for tests: a tree of members written as an archive with the project's key, and a
+// fresh folder that is the current directory for the length of a test.
+#pragma once
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "archive/archive_key_setting.h"
+#include "tools/archive_writer/archive_writer.h"
+
+namespace test_archives {
+
+inline std::vector<std::uint8_t> Bytes(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+
+// Bytes that do not compress: the writer stores them plain.
+inline std::vector<std::uint8_t> NoiseBytes(std::size_t size, std::uint32_t seed) {
+    std::vector<std::uint8_t> bytes(size);
+    for (auto& b : bytes) {
+        seed = seed * 1103515245u + 12345u;
+        b = static_cast<std::uint8_t>(seed >> 16);
+    }
+    return bytes;
+}
+
+// Bytes that compress well, yet every position holds a value of its own.
+inline std::vector<std::uint8_t> PatternBytes(std::size_t size) {
+    std::vector<std::uint8_t> bytes(size);
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<std::uint8_t>((i % 7 == 0) ? i / 7 : 'a' + i % 5);
+    return bytes;
+}
+
+inline ArchiveWriterNode File(const std::string& name, std::vector<std::uint8_t> data) {
+    ArchiveWriterNode node;
+    node.name = name;
+    node.data = std::move(data);
+    return node;
+}
+
+inline ArchiveWriterNode Folder(const std::string& name, std::vector<ArchiveWriterNode> children) {
+    ArchiveWriterNode node;
+    node.name = name;
+    node.isDirectory = true;
+    node.children = std::move(children);
+    return node;
+}
+
+// Writes the archive; the layout tells where each member went.
+inline ArchiveWriterLayout WriteArchive(const std::filesystem::path& path,
+                                        std::vector<ArchiveWriterNode> members, int version = 5,
+                                        bool compress = true, const char* keyString = kDataArchiveKeyString) {
+    ArchiveWriterNode root = Folder("", std::move(members));
+    ArchiveWriterOptions options;
+    options.version = version;
+    options.compress = compress;
+    options.keyString = keyString;
+    std::vector<std::uint8_t> image;
+    std::string error;
+    ArchiveWriterLayout layout;
+    EXPECT_TRUE(BuildArchiveImage(root, options, &image, &error, &layout)) << error;
+    if (!path.parent_path().empty()) std::filesystem::create_directories(path.parent_path());
+    EXPECT_TRUE(WriteBytesToFile(path.string(), image, &error)) << error;
+    return layout;
+}
+
+inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+    if (!path.parent_path().empty()) std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A fresh folder, made the current directory while the object lives.
+class ScratchFolder {
+  public:
+    ScratchFolder() : previous_(std::filesystem::current_path()) {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string("qm_") + info->test_suite_name() + "_" + info->name() + "_" +
+                           std::to_string(getpid());
+        for (char& c : name) {
+            if (c == '/') c = '_';
+        }
+        path_ = std::filesystem::temp_directory_path() / name;
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+        std::filesystem::current_path(path_);
+    }
+    ~ScratchFolder() {
+        std::filesystem::current_path(previous_);
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path previous_;
+    std::filesystem::path path_;
+};
+
+} // namespace test_archives
