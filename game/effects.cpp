@@ -86,18 +86,26 @@ void UpdateEffects() {
     }
 }
 
+int EffectImage(int slot, int* angle) {
+    *angle = 0;
+    const EffectPool& e = gGame.effects;
+    if (slot < 0 || slot >= kEffectSlots || e.active[slot] != 1) return 0;
+    if (e.animated[slot] != 1) {
+        *angle = e.rotation[slot];
+        return e.imageBase[slot];
+    }
+    return e.ticksPerImage[slot] > 0 ? e.imageBase[slot] + e.animationCounter[slot] / e.ticksPerImage[slot]
+                                     : e.imageBase[slot];
+}
+
 void DrawEffectsLayer(int layer) {
     const EffectPool& e = gGame.effects;
     for (int i = 0; i <= e.highWater && i < kEffectSlots; ++i) {
         if (e.active[i] != 1 || e.layer[i] != layer) continue;
         // A zero scale draws nothing and would put the corner at infinity.
         if (!(e.scale[i] > 0.0)) continue;
-        int image = e.imageBase[i];
-        int angle = e.rotation[i];
-        if (e.animated[i] == 1) {
-            if (e.ticksPerImage[i] > 0) image += e.animationCounter[i] / e.ticksPerImage[i];
-            angle = 0;
-        }
+        int angle = 0;
+        const int image = EffectImage(i, &angle);
         SetBlendMode(e.blendMode[i], e.blendValue[i]);
         DrawNumberedImageRotated(image, angle, 0, e.x[i] - e.halfDrawSize[i] / e.scale[i],
                                  e.y[i] - e.halfSize[i] / e.scale[i], e.scale[i]);

@@ -43,32 +43,15 @@ int HitPointsOf(int id) {
 
 // Every opening of the pause or continue menu starts at the top of the stack.
 void ResetStageMenu() {
-    gStageMenu.level = 1;
-    gStageMenu.id[1] = 1;
-    gStageMenu.row[1] = 1;
-    gStageMenu.column[1] = 1;
-    gStageMenu.rowCount[1] = 2;
-    gStageMenu.columnCount[1] = 1;
+    MenuReset(gStageMenu, 1, 1, StageMenuRows(1), 1);
 }
 
-// Row and column counts of the current level, by its menu id.
+// Row and column counts of the current level, by its menu id; an id without a screen keeps its counts.
 void ApplyStageMenuCounts() {
     const int level = gStageMenu.level;
-    if (level < 0 || level > 9) return;
-    int rows;
-    switch (gStageMenu.id[level]) {
-    case 1:
-        rows = 2;
-        break; // pause menu, and the continue menu on the same level
-    case 11:
-        rows = 8;
-        break; // change-order screen
-    case 21:
-        rows = 2;
-        break; // end-game question
-    default:
-        return;
-    }
+    if (level < 0 || level >= kMenuLevels) return;
+    const int rows = StageMenuRows(gStageMenu.id[level]);
+    if (rows == 0) return;
     gStageMenu.rowCount[level] = rows;
     gStageMenu.columnCount[level] = 1;
 }
