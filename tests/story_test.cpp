@@ -1,0 +1,208 @@
+// The story scripts and the commentary table: cast, faces, line counts, the given texts and the
+// 50-byte cut, checked on the strings as the game holds them (code page 932).
+#include "game/story_text.h"
+
+#include <gtest/gtest.h>
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/dialogue.h"
+
+namespace {
+
+std::vector<std::string> Parts(const char* text) {
+    std::vector<std::string> parts(1);
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (*p == ';')
+            parts.emplace_back();
+        else
+            parts.back() += *p;
+    }
+    return parts;
+}
+
+// Converts between UTF-8 (this file's literals) and code page 932 (the game's strings).
+std::string Convert(const std::string& in, const char* to, const char* from, bool* ok) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        *ok = false;
+        return {};
+    }
+    std::string input = in;
+    std::string out(in.size() * 4 + 8, '\0');
+    char* src = input.data();
+    size_t srcLeft = input.size();
+    char* dst = out.data();
+    size_t dstLeft = out.size();
+    *ok = iconv(cd, &src, &srcLeft, &dst, &dstLeft) != static_cast<size_t>(-1) && srcLeft == 0;
+    iconv_close(cd);
+    out.resize(out.size() - dstLeft);
+    return out;
+}
+
+std::string Cp932(const std::string& utf8) {
+    bool ok = false;
+    const std::string out = Convert(utf8, "CP932", "UTF-8", &ok);
+    EXPECT_TRUE(ok) << utf8;
+    return out;
+}
+
+struct Line {
+    const char* speaker; // nullptr: no name
+    int face;
+    int speech; // lines after the name
+};
+
+void ExpectScript(const ScriptEntry* script, int count, const std::vector<Line>& expected) {
+    ASSERT_EQ(count, static_cast<int>(expected.size()));
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE("line " + std::to_string(i + 1));
+        const std::vector<std::string> parts = Parts(script[i].text);
+        EXPECT_EQ(script[i].face, expected[i].face);
+        if (expected[i].speaker == nullptr) continue;
+        EXPECT_EQ(parts[0], expected[i].speaker);
+        EXPECT_EQ(static_cast<int>(parts.size()) - 1, expected[i].speech);
+    }
+}
+
+// Speaker faces.
+constexpr int kDr = 121, kSa = 111, kKe = 141;
+constexpr int kTe = 151, kBr = 161, kFe = 171, kOr = 181, kVe = 191, kCa = 201, kPi = 211, kIl = 221;
+
+TEST(StoryScriptTest, OpeningFollowsItsCast) {
+    ExpectScript(kOpeningScript, kOpeningLines,
+                 {{"Dravonne", kDr, 1}, {"Tessaly", kTe, 1},  {"Brumwen", kBr, 1},  {"Fenlow", kFe, 1},
+                  {"Ortansa", kOr, 1},  {"Velisse", kVe, 1},  {"Caddow", kCa, 1},   {"Pimbrel", kPi, 1},
+                  {"Ilvane", kIl, 1},   {"Caddow", kCa, 2},   {"Dravonne", kDr, 1}, {"Dravonne", kDr, 1},
+                  {"Dravonne", kDr, 2}, {"Dravonne", kDr, 1}, {"Ilvane", kIl, 1},   {"Dravonne", kDr, 1},
+                  {"Dravonne", kDr, 2}, {"Dravonne", kDr, 2}, {"Tessaly", kTe, 1},  {"Dravonne", kDr, 2},
+                  {"Dravonne", kDr, 3}, {"Fenlow", kFe, 1},   {"Dravonne", kDr, 1}, {"Dravonne", kDr, 2},
+                  {"Pimbrel", kPi, 1},  {"Fenlow", kFe, 2},   {"Dravonne", kDr, 1}, {"Dravonne", kDr, 2},
+                  {"Dravonne", kDr, 1}, {"Tessaly", kTe, 1},  {"Brumwen", kBr, 1},  {"Dravonne", kDr, 1},
+                  {"Velisse", kVe, 1},  {"Ortansa", kOr, 1},  {"Caddow", kCa, 2},   {"Dravonne", kDr, 1},
+                  {"Dravonne", kDr, 3}, {"Pimbrel", kPi, 1},  {"Fenlow", kFe, 1},   {"Ortansa", kOr, 1},
+                  {"Dravonne", kDr, 1}, {"Dravonne", kDr, 3}});
+}
+
+TEST(StoryScriptTest, TimeOverVariantsShareTheirClosingLines) {
+    {
+        SCOPED_TRACE("first variant");
+        ExpectScript(kTimeOverScriptA, kTimeOverLinesA,
+                     {{"Dravonne", kDr, 2},
+                      {"Ortansa", kOr, 1},
+                      {"Dravonne", kDr, 2},
+                      {"Dravonne", kDr, 1},
+                      {"Velisse", kOr, 2}});
+    }
+    {
+        SCOPED_TRACE("second variant");
+        ExpectScript(kTimeOverScriptB, kTimeOverLinesB,
+                     {{"Dravonne", kDr, 1},
+                      {"Dravonne", kTe, 1},
+                      {"Pimbrel", kPi, 1},
+                      {"Dravonne", kDr, 2},
+                      {"Dravonne", kDr, 1},
+                      {"Fenlow", kFe, 2}});
+    }
+    EXPECT_STREQ(kTimeOverScriptA[2].text, kTimeOverScriptB[3].text);
+    EXPECT_STREQ(kTimeOverScriptA[3].text, kTimeOverScriptB[4].text);
+    EXPECT_EQ(kGameOverPause, Cp932("…………"));
+    EXPECT_EQ(kGameOverMessage, Cp932("ゲームオーバーです"));
+}
+
+TEST(StoryScriptTest, EndingFollowsItsCastAndTheGivenPages) {
+    ExpectScript(kEndingScript, kEndingLines,
+                 {{"Sabeline", kSa, 1}, {"Sabeline", kSa, 3}, {"Fenlow", kFe, 1},   {"Pimbrel", kPi, 1},
+                  {"Sabeline", kSa, 2}, {"Ortansa", kOr, 2},  {"Sabeline", kSa, 1}, {"Sabeline", kSa, 1},
+                  {"Sabeline", kSa, 1}, {"Sabeline", kSa, 2}, {"Sabeline", kSa, 1}, {"Sabeline", kSa, 3},
+                  {"Sabeline", kSa, 1}, {"Tessaly", kTe, 1},  {"Fenlow", kFe, 2},   {"Sabeline", kSa, 1},
+                  {"Sabeline", kSa, 3}, {"Sabeline", kSa, 1}, {nullptr, kSa, 0},    {"Dravonne", kDr, 1},
+                  {"Ketterly", kKe, 2}, {"Dravonne", kDr, 3}, {"Ketterly", kKe, 1}});
+    // One and the same line five times.
+    for (int i : {10, 12, 15, 17}) EXPECT_STREQ(kEndingScript[i].text, kEndingScript[6].text);
+    EXPECT_EQ(kEndingScript[18].text, Cp932("…………"));
+
+    EXPECT_EQ(kToBeContinued, Cp932("ＴＯ　ＢＥ　ＣＯＮＴＩＮＵＥＤ？"));
+    const char* const pages[kStaffRollPages] = {"★スタッフ★", "■プログラム;;Pellow", "■グラフィック;;Pellow",
+                                                "■音楽・効果音素材;;HOLLOWBELL;ザ・ヴェルトンズ",
+                                                "■スペシャルサンクス;;Falcottのメンバー;AND YOU"};
+    for (int i = 0; i < kStaffRollPages; ++i) EXPECT_EQ(kStaffRoll[i], Cp932(pages[i])) << "page " << i + 1;
+    EXPECT_STREQ(kClosingMessageNormal, "LET'S GO TO NEXT LEVEL!!");
+    EXPECT_STREQ(kClosingMessageHardest, "YOU ARE SUPER PLAYER!!");
+}
+
+TEST(CommentTableTest, HoldsItsIdsFacesAndLineCounts) {
+    std::vector<int> ids;
+    for (int id = 1; id <= 5; ++id) ids.push_back(id);
+    for (int id = 11; id <= 16; ++id) ids.push_back(id);
+    ids.push_back(21);
+    ids.push_back(101);
+    const std::pair<int, int> ranges[] = {{201, 215}, {301, 309}, {401, 409},
+                                          {501, 513}, {601, 606}, {701, 710}};
+    for (const auto& r : ranges)
+        for (int id = r.first; id <= r.second; ++id) ids.push_back(id);
+    ASSERT_EQ(ids.size(), static_cast<size_t>(kCommentEntries));
+
+    std::vector<int> tableIds;
+    std::map<int, int> faces;
+    int oneLine = 0, twoLines = 0;
+    for (const CommentEntry& entry : kCommentTable) {
+        tableIds.push_back(entry.id);
+        ++faces[entry.face];
+        const size_t parts = Parts(entry.text).size();
+        EXPECT_TRUE(parts == 1 || parts == 2) << "id " << entry.id;
+        (parts == 1 ? oneLine : twoLines) += 1;
+        EXPECT_EQ(FindCommentEntry(entry.id), &entry);
+    }
+    std::sort(tableIds.begin(), tableIds.end());
+    EXPECT_EQ(tableIds, ids);
+    EXPECT_EQ(oneLine, 47);
+    EXPECT_EQ(twoLines, 28);
+    EXPECT_EQ(faces, (std::map<int, int>{{100, 1}, {101, 22}, {111, 17}, {121, 13}, {131, 9}, {141, 13}}));
+
+    EXPECT_STREQ(FindCommentEntry(1)->text, FindCommentEntry(3)->text);
+    EXPECT_EQ(FindCommentEntry(1)->face, FindCommentEntry(3)->face);
+    EXPECT_STREQ(FindCommentEntry(21)->text, FindCommentEntry(5)->text);
+    EXPECT_EQ(FindCommentEntry(21)->face, 131);
+    EXPECT_EQ(FindCommentEntry(101)->face, 100);
+    EXPECT_EQ(FindCommentEntry(0), nullptr);
+    EXPECT_EQ(FindCommentEntry(6), nullptr);
+}
+
+// Every part of every script line the game shows stays whole under the window's 50-byte cut, and is
+// valid code page 932, so a window never cuts or garbles the game's own text.
+TEST(StoryScriptTest, EveryPartFitsUnderTheCut) {
+    std::vector<const char*> texts;
+    for (const ScriptEntry& e : kOpeningScript) texts.push_back(e.text);
+    for (const ScriptEntry& e : kTimeOverScriptA) texts.push_back(e.text);
+    for (const ScriptEntry& e : kTimeOverScriptB) texts.push_back(e.text);
+    for (const ScriptEntry& e : kEndingScript) texts.push_back(e.text);
+    for (const char* page : kStaffRoll) texts.push_back(page);
+    for (const CommentEntry& e : kCommentTable) texts.push_back(e.text);
+    texts.insert(texts.end(), {kGameOverPause, kGameOverMessage, kToBeContinued, kClosingMessageNormal,
+                               kClosingMessageHardest});
+    for (const char* text : texts) {
+        const std::vector<std::string> parts = Parts(text);
+        bool ok = false;
+        const std::string shown = Convert(text, "UTF-8", "CP932", &ok);
+        SCOPED_TRACE(shown);
+        EXPECT_TRUE(ok) << "not valid code page 932";
+        EXPECT_LE(parts.size(), static_cast<size_t>(kScriptLineSlots));
+        ScriptLineSlots slots;
+        SplitScriptLine(text, &slots);
+        for (size_t i = 0; i < parts.size(); ++i) {
+            EXPECT_LT(parts[i].size(), static_cast<size_t>(kScriptPartBytes)) << "part " << i + 1;
+            if (i < static_cast<size_t>(kScriptLineSlots)) {
+                EXPECT_EQ(slots.line[i], parts[i]);
+            }
+        }
+    }
+}
+
+} // namespace
