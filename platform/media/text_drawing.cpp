@@ -118,9 +118,12 @@ SDL_Surface* RenderLine(TTF_Font* font, const char* utf8, int color, bool smooth
 }
 
 // Renders a line in the current font state; the edge, when the type has one, is drawn around the glyphs.
-SDL_Texture* RenderText(const char* text, int color, int edgeColor, int* width, int* height) {
+// Text that converts to nothing (a lone cut lead byte) gives no texture and sets nothingToDraw.
+SDL_Texture* RenderText(const char* text, int color, int edgeColor, int* width, int* height,
+                        bool* nothingToDraw) {
     static char utf8[4 * 2048 + 4];
-    if (ConvertCp932ToUtf8(text, utf8, sizeof utf8) == 0) return nullptr;
+    *nothingToDraw = ConvertCp932ToUtf8(text, utf8, sizeof utf8) == 0;
+    if (*nothingToDraw) return nullptr;
     const bool smooth = (g_font.type & (2 | 16)) != 0;
     const bool edged = (g_font.type & 1) != 0;
     TTF_Font* font = FontFor(g_font.face, g_font.size, g_font.weight, 0);
@@ -188,8 +191,9 @@ int DrawTextAt(int x, int y, const char* text, int color, int edgeColor) {
         }
     }
     int width = 0, height = 0;
-    SDL_Texture* texture = RenderText(text, color, edgeColor, &width, &height);
-    if (texture == nullptr) return -1;
+    bool nothingToDraw = false;
+    SDL_Texture* texture = RenderText(text, color, edgeColor, &width, &height, &nothingToDraw);
+    if (texture == nullptr) return nothingToDraw ? 0 : -1;
     const int result = DrawLine(x, y, texture, width, height);
     if (!keepable) {
         SDL_DestroyTexture(texture);

@@ -101,7 +101,7 @@ std::string ScratchFolder::Write(const std::string& name, const std::vector<unsi
     }
     std::FILE* file = std::fopen(full.c_str(), "wb");
     if (file != nullptr) {
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
         std::fclose(file);
     }
     return full;

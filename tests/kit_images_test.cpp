@@ -1,0 +1,182 @@
+// Image loading through the file layer's table, and sub-images cut from sheets.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/kit_draw.h"
+#include "platform/kit_file.h"
+#include "platform/kit_sound.h"
+#include "platform/kit_test.h"
+#include "platform/kit_window.h"
+#include "tests/support/headless_kit.h"
+#include "tests/support/media_fixtures.h"
+
+namespace {
+
+// Every pixel distinct: 0x00YYXX.
+std::uint32_t Coordinates(int x, int y) {
+    return static_cast<std::uint32_t>((y << 8) | x);
+}
+
+class KitImages : public HeadlessKit {
+  protected:
+    void SetUp() override {
+        HeadlessKit::SetUp();
+        sheetPath_ = folder_.Write("Data01/Sheet.bmp", MakeBmp24(10, 8, Coordinates));
+        sheet_ = LoadImageFile(sheetPath_.c_str(), 0);
+        ASSERT_GT(sheet_, 0);
+    }
+    ScratchFolder folder_;
+    std::string sheetPath_;
+    int sheet_ = 0;
+};
+
+TEST_F(KitImages, SheetReportsItsSize) {
+    int w = 0, h = 0;
+    ASSERT_EQ(GetImageSize(sheet_, &w, &h), 0);
+    EXPECT_EQ(w, 10);
+    EXPECT_EQ(h, 8);
+}
+
+TEST_F(KitImages, SubImagesAreRefusedOrClippedToTheSheet) {
+    struct Case {
+        int x, y, w, h;
+        int expectW, expectH; // 0: refused
+    };
+    const Case cases[] = {
+        {0, 0, 4, 4, 4, 4}, {8, 6, 4, 4, 2, 2},  {9, 7, 1, 1, 1, 1},  {0, 0, 100, 100, 10, 8},
+        {3, 0, 7, 8, 7, 8}, {-1, 0, 2, 2, 0, 0}, {0, -1, 2, 2, 0, 0}, {10, 0, 1, 1, 0, 0},
+        {0, 8, 1, 1, 0, 0}, {0, 0, 0, 3, 0, 0},  {0, 0, 3, -2, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h);
+        const int handle = DeriveSubImage(c.x, c.y, c.w, c.h, sheet_);
+        if (c.expectW == 0) {
+            EXPECT_EQ(handle, -1);
+            continue;
+        }
+        ASSERT_GT(handle, 0);
+        int w = 0, h = 0;
+        ASSERT_EQ(GetImageSize(handle, &w, &h), 0);
+        EXPECT_EQ(w, c.expectW);
+        EXPECT_EQ(h, c.expectH);
+    }
+}
+
+TEST_F(KitImages, SubImagesOfBadSourcesAreRefused) {
+    const int released = DeriveSubImage(0, 0, 2, 2, sheet_);
+    ASSERT_EQ(DeleteHandle(released), 0);
+    for (int source : {0, -1, 4000, 70000, released})
+        EXPECT_EQ(DeriveSubImage(0, 0, 1, 1, source), -1) << source;
+}
+
+TEST_F(KitImages, SubImageSharesTheSheetsPixelsAtItsOffset) {
+    const int sub = DeriveSubImage(3, 2, 4, 3, sheet_);
+    const int subOfSub = DeriveSubImage(1, 1, 10, 10, sub); // clipped to the sub-image, not the sheet
+    int w = 0, h = 0;
+    const auto pixels = KitTestCaptureImage(subOfSub, &w, &h);
+    ASSERT_EQ(w, 3);
+    ASSERT_EQ(h, 2);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) EXPECT_EQ(pixels[y * w + x] >> 8, Coordinates(4 + x, 3 + y));
+    }
+}
+
+TEST_F(KitImages, SubImageDrawsOnAfterItsSheetIsReleased) {
+    const int sub = DeriveSubImage(2, 2, 2, 2, sheet_);
+    ASSERT_EQ(DeleteHandle(sheet_), 0);
+    EXPECT_EQ(DeleteHandle(sheet_), -1);
+    EXPECT_EQ(DrawImage(0, 0, sheet_, 0), -1);
+    EXPECT_EQ(DrawImage(0, 0, sub, 0), 0);
+    PresentFrame();
+    EXPECT_EQ(KitTestCaptureFrame()[0] >> 8, Coordinates(2, 2));
+}
+
+TEST_F(KitImages, HandlesForAWholeImageTable) {
+    std::set<int> handles = {sheet_};
+    for (int i = 0; i < 900; ++i) {
+        const int handle = DeriveSubImage(i % 10, (i / 10) % 8, 1, 1, sheet_);
+        ASSERT_GT(handle, 0) << i;
+        handles.insert(handle);
+    }
+    EXPECT_EQ(handles.size(), 901u);
+    EXPECT_LT(*handles.rbegin(), 4096);
+}
+
+TEST_F(KitImages, FilesThatAreNotImagesGiveMinusOne) {
+    const std::vector<unsigned char> notBmp = {'B', 'M', 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    std::vector<unsigned char> cut = MakeBmp24(10, 8, Coordinates);
+    cut.resize(cut.size() / 2);
+    for (const auto& file : {notBmp, cut, std::vector<unsigned char>{}}) {
+        const std::string path = folder_.Write("bad.bmp", file);
+        EXPECT_EQ(LoadImageFile(path.c_str(), 0), -1);
+    }
+    EXPECT_EQ(LoadImageFile((folder_.path() + "/missing.bmp").c_str(), 0), -1);
+    EXPECT_EQ(LoadImageFile(folder_.path().c_str(), 0), -1); // a folder
+    EXPECT_EQ(LoadImageFile(nullptr, 0), -1);
+    EXPECT_EQ(KitTestOpenPlainFiles(), 0);
+}
+
+// A table that records what the loaders open, passing everything to the plain set.
+struct OpenRecord {
+    std::vector<std::string> paths;
+    int opens = 0;
+    int closes = 0;
+};
+OpenRecord g_record;
+
+KitFileHandle CountingOpen(const char* path, int cacheFlag, int third, int asyncFlag) {
+    g_record.paths.emplace_back(path);
+    const KitFileHandle handle = kPlainStreamSet.open(path, cacheFlag, third, asyncFlag);
+    if (handle != 0) ++g_record.opens;
+    return handle;
+}
+
+int CountingClose(KitFileHandle handle) {
+    ++g_record.closes;
+    return kPlainStreamSet.close(handle);
+}
+
+class CountingTable {
+  public:
+    CountingTable() : saved_(g_StreamFunctions) {
+        g_record = OpenRecord{};
+        g_StreamFunctions = kPlainStreamSet;
+        g_StreamFunctions.open = CountingOpen;
+        g_StreamFunctions.close = CountingClose;
+    }
+    ~CountingTable() { g_StreamFunctions = saved_; }
+
+  private:
+    StreamFunctionTable saved_;
+};
+
+TEST_F(KitImages, ImagesAreReadThroughTheStreamTable) {
+    CountingTable table;
+    const int image = LoadImageFile(sheetPath_.c_str(), 0);
+    EXPECT_GT(image, 0);
+    ASSERT_FALSE(g_record.paths.empty());
+    EXPECT_EQ(g_record.paths.back(), sheetPath_);
+    EXPECT_EQ(g_record.opens, g_record.closes);
+    EXPECT_EQ(KitTestOpenPlainFiles(), 0);
+}
+
+TEST_F(KitImages, AnImageTheTableCannotOpenIsNotLoadedByPath) {
+    CountingTable table;
+    g_StreamFunctions.open = [](const char*, int, int, int) -> KitFileHandle { return 0; };
+    EXPECT_EQ(LoadImageFile(sheetPath_.c_str(), 0), -1);
+}
+
+TEST(KitImagesBeforeStart, NothingLoadsOrDrawsWithoutAStartedKit) {
+    ScratchFolder folder;
+    const std::string path = folder.Write("a.bmp", MakeBmp24(2, 2, Coordinates));
+    EXPECT_EQ(LoadImageFile(path.c_str(), 0), -1);
+    EXPECT_EQ(CreateDrawTarget(640, 480, 0), -1);
+    EXPECT_EQ(DrawImage(0, 0, 1, 0), -1);
+    EXPECT_EQ(SelectDrawTarget(kBackBuffer), -1);
+}
+
+} // namespace
