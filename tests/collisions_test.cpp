@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "game/collisions.h"
 #include "game/enemy_setups.h"
@@ -9,6 +10,8 @@
 #include "game/image_table.h"
 #include "game/map_file.h"
 #include "game/player.h"
+#include "game/sound_table.h"
+#include "platform/kit_test.h"
 
 namespace {
 
@@ -172,8 +175,22 @@ TEST_F(CollisionsTest, GroupKillRemovesTheWholeGroupWithOneDeathPerMember) {
     ASSERT_EQ(gGame.enemies.count, 5);
     gGame.enemies.hitPoints[spawner] = 1;
     gGame.player.score = 0;
+    // Stand-in handles, so that the kit's log tells the death sound from the hit sound.
+    KitTestUseHeadless(true);
+    KitTestClearSoundLog();
+    SoundTable[21] = 4321;
+    SoundTable[12] = 1234;
     Shot(1000.0, 1000.0, 1);
     ResolveCollisions();
+    int deathSounds = 0;
+    int hitSounds = 0;
+    for (const std::string& line : KitTestSoundLog()) {
+        if (line == "play 4321 1 1") ++deathSounds;
+        if (line == "play 1234 1 1") ++hitSounds;
+    }
+    SoundTable[21] = SoundTable[12] = 0;
+    EXPECT_EQ(deathSounds, 4) << "one death sound per member that fell";
+    EXPECT_EQ(hitSounds, 1);
     EXPECT_EQ(gGame.enemies.count, 1);
     EXPECT_EQ(gGame.enemies.active[otherGroup], 1);
     EXPECT_EQ(gGame.enemies.active[goalOfGroup], 0);
