@@ -3,7 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
 #include <string>
+#include <vector>
+
+#include "archive/archive_settings.h"
+#include "archive/archive_table.h"
+#include "tests/support/test_archives.h"
 
 namespace {
 
@@ -89,6 +96,190 @@ TEST(FullPath, ProcessCurrentDirectory) {
     ASSERT_GE(o.size(), 4u);
     EXPECT_EQ(o.substr(o.size() - 4), "/x/Y");
     EXPECT_EQ(std::string(upper).substr(o.size() - 4), "/X/Y");
+}
+
+// ---- Which archive covers a path ---------------------------------------------------------------------
+
+using namespace test_archives;
+namespace fs = std::filesystem;
+
+// A folder tree with archives beside some folders, as the current directory:
+//   Data02.dat (SHOT01.WAV, Sub/X.TXT) beside the plain folder Data02 (Shot01.wav, Other.wav)
+//   Plain/a.txt with no archive; Outer.dat (Inner/F) and Outer/Inner.dat (F): the outer one wins
+//   Junk.dat, not an archive, beside Junk/a.txt; Data03.DXA for the default extension
+class ArchiveLookupTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SetArchiveExtension("dat");
+        SetArchiveKeyString(kDataArchiveKeyString);
+        WriteArchive("Data02.dat", {File("SHOT01.WAV", Bytes("archived shot")),
+                                    Folder("Sub", {File("X.TXT", Bytes("x"))})});
+        WriteFile("Data02/Shot01.wav", "plain shot");
+        WriteFile("Data02/Other.wav", "plain other");
+        WriteFile("Plain/a.txt", "a");
+        WriteArchive("Outer.dat", {Folder("Inner", {File("F", Bytes("outer"))})});
+        WriteArchive("Outer/Inner.dat", {File("F", Bytes("inner"))});
+        WriteFile("Junk.dat", "not an archive at all");
+        WriteFile("Junk/a.txt", "junk");
+        WriteArchive("Data03.DXA", {File("M.WAV", Bytes("m"))});
+        root_ = folder_.path().string();
+        for (char& c : root_) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    void TearDown() override {
+        for (int i = 0; i < kArchiveTableSize; ++i) {
+            while (ArchiveSlot* slot = GetArchiveSlot(i)) {
+                if (slot->referenceCount <= 0) break;
+                ReleaseArchive(i);
+            }
+        }
+        CollectUnusedArchives();
+        EXPECT_EQ(CountOpenArchives(), 0);
+        SetArchiveExtension("dat");
+    }
+
+    ScratchFolder folder_;
+    std::string root_; // the folder's path, upper-cased
+};
+
+TEST_F(ArchiveLookupTest, PathsAgainstTheCurrentDirectory) {
+    const struct {
+        const char* path;
+        const char* archive; // relative to the folder, upper-cased; none: not covered
+        const char* inner;
+    } cases[] = {
+        {"Data02/Shot01.wav", "/DATA02.dat", "SHOT01.WAV"},
+        {"data02/shot01.wav", "/DATA02.dat", "SHOT01.WAV"},
+        {"./Data02/../Data02/Shot01.wav", "/DATA02.dat", "SHOT01.WAV"},
+        {"Data02\\Sub\\x.txt", "/DATA02.dat", "SUB/X.TXT"},
+        {"Data02/Missing.wav", "/DATA02.dat", "MISSING.WAV"}, // covered; the open decides
+        {"Outer/Inner/F", "/OUTER.dat", "INNER/F"},           // the outermost archive wins
+        {"Plain/a.txt", nullptr, nullptr},
+        {"Junk/a.txt", nullptr, nullptr}, // a file that is no archive covers nothing
+        {"Data02.dat", nullptr, nullptr}, // the file's own name is never a folder
+        {"Data02", nullptr, nullptr},
+        {"Data03/M.WAV", nullptr, nullptr}, // named for another extension
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        int index = -1;
+        char archive[kFullPathSize] = "untouched";
+        char inner[kFullPathSize] = "untouched";
+        const int result = LocateArchiveForPath(c.path, &index, archive, inner);
+        if (c.archive == nullptr) {
+            EXPECT_EQ(result, -1);
+            continue;
+        }
+        ASSERT_EQ(result, 0);
+        EXPECT_EQ(archive, root_ + c.archive);
+        EXPECT_STREQ(inner, c.inner);
+        ASSERT_NE(GetArchiveSlot(index), nullptr);
+    }
+    // An absolute path finds the same archive.
+    int index = -1;
+    char inner[kFullPathSize];
+    ASSERT_EQ(
+        LocateArchiveForPath((folder_.path() / "DATA02" / "shot01.wav").c_str(), &index, nullptr, inner), 0);
+    EXPECT_STREQ(inner, "SHOT01.WAV");
+}
+
+TEST_F(ArchiveLookupTest, ReferencesAndTheCache) {
+    int first = -1;
+    int second = -1;
+    char inner[kFullPathSize];
+    ASSERT_EQ(LocateArchiveForPath("Data02/Shot01.wav", &first, nullptr, inner), 0);
+    ASSERT_EQ(LocateArchiveForPath("Data02/Other.wav", &second, nullptr, inner), 0); // from the cache
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(GetArchiveSlot(first)->referenceCount, 2);
+    EXPECT_EQ(CountOpenArchives(), 1);
+
+    // A path no archive covers leaves the cache alone.
+    int other = -1;
+    EXPECT_EQ(LocateArchiveForPath("Plain/a.txt", &other, nullptr, inner), -1);
+
+    // Given back, the archive stays open and idle; a collection closes it.
+    ReleaseArchive(first);
+    ReleaseArchive(first);
+    EXPECT_EQ(GetArchiveSlot(first)->referenceCount, 0);
+    ReleaseArchive(first); // never below zero
+    EXPECT_EQ(GetArchiveSlot(first)->referenceCount, 0);
+    EXPECT_EQ(CountOpenArchives(), 1);
+    CollectUnusedArchives();
+    EXPECT_EQ(CountOpenArchives(), 0);
+
+    // The cache reopens a collected archive by its path...
+    ASSERT_EQ(LocateArchiveForPath("Data02/Shot01.wav", &first, nullptr, inner), 0);
+    ReleaseArchive(first);
+    CollectUnusedArchives();
+    // ...and when it is gone, the folder counts as not covered, with no walk to look further.
+    fs::remove("Data02.dat");
+    EXPECT_EQ(LocateArchiveForPath("Data02/Shot01.wav", &first, nullptr, inner), -1);
+}
+
+TEST_F(ArchiveLookupTest, AcquiringByPathSharesTheArchive) {
+    const std::string upper = root_ + "/OUTER.dat";
+    const std::string open = (folder_.path() / "Outer.dat").string();
+    const int a = AcquireArchive(-1, upper.c_str(), open.c_str());
+    ASSERT_GE(a, 0);
+    EXPECT_EQ(AcquireArchive(-1, upper.c_str(), open.c_str()), a);
+    EXPECT_EQ(AcquireArchive(a, upper.c_str(), "ignored while open"), a);
+    EXPECT_EQ(GetArchiveSlot(a)->referenceCount, 3);
+    EXPECT_EQ(AcquireArchive(-1, "/NO/SUCH.dat", "/no/such.dat"), -1);
+    EXPECT_EQ(GetArchiveSlot(-1), nullptr);
+    EXPECT_EQ(GetArchiveSlot(kArchiveTableSize), nullptr);
+}
+
+TEST_F(ArchiveLookupTest, DefaultExtension) {
+    SetArchiveExtension(nullptr);
+    int index = -1;
+    char inner[kFullPathSize];
+    ASSERT_EQ(LocateArchiveForPath("Data03/m.wav", &index, nullptr, inner), 0);
+    EXPECT_STREQ(inner, "M.WAV");
+    EXPECT_EQ(LocateArchiveForPath("Outer/Inner/F", &index, nullptr, inner), -1);
+}
+
+TEST_F(ArchiveLookupTest, PathsTooLongAreNotCovered) {
+    int index = -1;
+    char inner[kFullPathSize];
+    const std::string longPath = "Data02/" + std::string(300, 'x');
+    EXPECT_EQ(LocateArchiveForPath(longPath.c_str(), &index, nullptr, inner), -1);
+    EXPECT_EQ(LocateArchiveForPath(nullptr, &index, nullptr, inner), -1);
+}
+
+// The table holds 4096 archives; a new one finds room only when one of them is idle.
+TEST_F(ArchiveLookupTest, FullTableCollectsIdleArchives) {
+    WriteArchive("T/A0.dat", {File("M", Bytes("m"))}, 3, false);
+    for (int i = 1; i <= kArchiveTableSize; ++i)
+        fs::copy_file("T/A0.dat", "T/A" + std::to_string(i) + ".dat");
+    std::vector<int> held;
+    char inner[kFullPathSize];
+    for (int i = 0; i < kArchiveTableSize; ++i) {
+        int index = -1;
+        ASSERT_EQ(LocateArchiveForPath(("T/A" + std::to_string(i) + "/M").c_str(), &index, nullptr, inner), 0)
+            << i;
+        held.push_back(index);
+    }
+    EXPECT_EQ(CountOpenArchives(), kArchiveTableSize);
+    const std::string last = "T/A" + std::to_string(kArchiveTableSize) + "/M";
+    int index = -1;
+    EXPECT_EQ(LocateArchiveForPath(last.c_str(), &index, nullptr, inner), -1);
+
+    ReleaseArchive(held[100]);
+    ASSERT_EQ(LocateArchiveForPath(last.c_str(), &index, nullptr, inner), 0);
+    EXPECT_EQ(index, held[100]); // the collected archive's slot
+    EXPECT_EQ(CountOpenArchives(), kArchiveTableSize);
+    EXPECT_EQ(GetArchiveSlot(index)->referenceCount, 1);
+}
+
+TEST(ArchiveLayer, InitialiseAndTerminateOnce) {
+    if (IsArchiveLayerInitialised()) {
+        ASSERT_EQ(TermArchiveLayer(), 0);
+    }
+    EXPECT_EQ(TermArchiveLayer(), -1);
+    EXPECT_EQ(InitArchiveLayer(), 0);
+    EXPECT_EQ(InitArchiveLayer(), -1);
+    EXPECT_EQ(IsArchiveLayerInitialised(), 1);
+    EXPECT_EQ(TermArchiveLayer(), 0);
+    EXPECT_EQ(TermArchiveLayer(), -1);
 }
 
 } // namespace
