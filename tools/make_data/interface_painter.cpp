@@ -21,15 +21,12 @@ void PaintTitleLogo(Canvas& c, const Rect& r) {
     const int scale = 10;
     const int x = r.x + (r.w - PixelTextWidth(kName, scale)) / 2;
     const int y = r.y + 110;
-    // Dark shadow, then gold letters whose rows brighten toward the top.
-    DrawPixelText(c, x + 6, y + 6, kName, scale, {40, 20, 10}, 3, {40, 20, 10});
-    DrawPixelText(c, x, y, kName, scale, {230, 170, 40}, 3, {60, 30, 10});
-    for (int band = 0; band < 3; ++band) {
-        Canvas& canvas = c;
-        canvas.Clip(Rect{r.x, y + band * 2 * scale, r.w, scale});
-        DrawPixelText(canvas, x, y, kName, scale, Mix({230, 170, 40}, {255, 250, 200}, 180 - band * 60));
-        canvas.Unclip();
-    }
+    // A drop shadow, a dark outline, gold letters with a lighter upper half.
+    DrawPixelText(c, x + 6, y + 6, kName, scale, {40, 20, 10});
+    DrawPixelText(c, x, y, kName, scale, {230, 160, 30}, 2, {60, 30, 10});
+    c.Clip(Rect{r.x, y, r.w, 3 * scale});
+    DrawPixelText(c, x, y, kName, scale, {255, 225, 120});
+    c.Unclip();
     c.Clip(r);
     const char* kLine = "A SHOOTING SHOW IN SEVEN STAGES";
     DrawPixelText(c, r.x + (r.w - PixelTextWidth(kLine, 3)) / 2, y + 100, kLine, 3, kWhite, 1);

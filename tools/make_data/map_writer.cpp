@@ -34,7 +34,7 @@ unsigned Hash(unsigned a, unsigned b, unsigned c) {
 }
 
 void Put(std::vector<std::uint8_t>& file, std::size_t layer, int c, int r, int value) {
-    const std::size_t at = layer + 4u * (static_cast<std::size_t>(kMapCells) * r + c);
+    const std::size_t at = layer + 4u * (static_cast<std::size_t>(kMapFileCells) * r + c);
     const auto v = static_cast<std::uint32_t>(value);
     file[at] = v & 0xFF;
     file[at + 1] = (v >> 8) & 0xFF;
@@ -54,8 +54,8 @@ std::vector<std::uint8_t> BuildMapFile(int n) {
     const unsigned seed = static_cast<unsigned>(n);
 
     // Ground with winding paths and patches, a variant picked per cell.
-    for (int r = 0; r < kMapCells; ++r) {
-        for (int c = 0; c < kMapCells; ++c) {
+    for (int r = 0; r < kMapFileCells; ++r) {
+        for (int c = 0; c < kMapFileCells; ++c) {
             TileKind kind = style.ground;
             const unsigned patch = Hash(seed, c / 6, r / 6);
             if (patch % 7 == 0) kind = style.patch;
@@ -67,7 +67,7 @@ std::vector<std::uint8_t> BuildMapFile(int n) {
     }
 
     // The border: 128-pixel solid blocks all round, with wall tiles under them.
-    const int last = kMapCells - kMapCells % kBlockCells; // 236: its blocks reach past the last cell
+    const int last = kMapFileCells - kMapFileCells % kBlockCells; // 236: its blocks reach past the last cell
     for (int k = 0; k <= last; k += kBlockCells) {
         Put(file, kSolidLayerOffset, k, 0, kBlockValue);
         Put(file, kSolidLayerOffset, k, last, kBlockValue);
@@ -76,8 +76,8 @@ std::vector<std::uint8_t> BuildMapFile(int n) {
             Put(file, kSolidLayerOffset, last, k, kBlockValue);
         }
     }
-    for (int r = 0; r < kMapCells; ++r) {
-        for (int c = 0; c < kMapCells; ++c) {
+    for (int r = 0; r < kMapFileCells; ++r) {
+        for (int c = 0; c < kMapFileCells; ++c) {
             if (c < kBorderCells || r < kBorderCells || c >= last || r >= last) {
                 Put(file, kTileLayerOffset, c, r,
                     TileValueOfKind(style.wall, static_cast<int>(Hash(seed, r, c) % 18)));

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-constexpr int kMapCells = 239;
+constexpr int kMapFileCells = 239;
 constexpr std::size_t kTileLayerOffset = 10001;
 constexpr std::size_t kSolidLayerOffset = 260001;
 constexpr std::size_t kNoEntryLayerOffset = 488485;
 constexpr std::size_t kObjectLayerOffset = 1010001;
-constexpr std::size_t kMapFileSize = kObjectLayerOffset + 4u * kMapCells * kMapCells; // 1238485
+constexpr std::size_t kMapFileSize = kObjectLayerOffset + 4u * kMapFileCells * kMapFileCells; // 1238485
 
 // Walls stay on the border and in the far corner of the map (cells from kDecorFirstCell on), away
 // from the stages' start points and placements, which all lie nearer the top-left.
