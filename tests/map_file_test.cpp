@@ -14,8 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "game/frame.h"
 #include "game/game_state.h"
+#include "game/image_table.h"
 #include "game/map_file.h"
+#include "platform/kit_draw.h"
+#include "platform/kit_test.h"
+#include "platform/kit_window.h"
+#include "tests/support/headless_kit.h"
+#include "tests/support/media_fixtures.h"
 
 namespace fs = std::filesystem;
 
@@ -324,6 +331,80 @@ TEST(VisibleTileRange, CellsAroundTheCameraClippedToTheLayers) {
         TileRange range = VisibleTileRange(far, 400.0);
         EXPECT_GT(range.firstColumn, range.lastColumn) << far;
     }
+}
+
+// The tiles as the player sees them, drawn by the headless kit.
+class MapTilesDrawing : public HeadlessKit {
+  protected:
+    void SetUp() override {
+        HeadlessKit::SetUp();
+        std::memset(&MapLayers, 0, sizeof MapLayers);
+        for (int c = 0; c < kMapCells; ++c) {
+            for (int r = 0; r < kMapCells; ++r) MapLayers.tiles[c][r] = 1;
+        }
+        ImageTable[4001] = Solid("blue.bmp", kBlue);
+        ImageTable[4384] = Solid("red.bmp", kRed);
+        // What a tile value of 385 or -3 would name if it were taken as a picture.
+        ImageTable[4385] = ImageTable[3997] = Solid("yellow.bmp", kYellow);
+        WorldMode = 1;
+    }
+    void TearDown() override {
+        ImageTable[4001] = ImageTable[4384] = ImageTable[4385] = ImageTable[3997] = 0;
+        WorldMode = 0;
+        HeadlessKit::TearDown();
+    }
+    int Solid(const char* name, std::uint32_t colour) {
+        return LoadImageFile(
+            folder_.Write(name, MakeBmp24(32, 32, [colour](int, int) { return colour; })).c_str(), 0);
+    }
+    // Draws the tiles for a camera position and returns the presented frame as 0xRRGGBB.
+    std::vector<std::uint32_t> DrawAt(double x, double y) {
+        CameraX = x;
+        CameraY = y;
+        EXPECT_EQ(SelectDrawTarget(kBackBuffer), 0);
+        EXPECT_EQ(ClearDrawTarget(), 0);
+        DrawMapTiles();
+        EXPECT_EQ(PresentFrame(), 0);
+        std::vector<std::uint32_t> frame = KitTestCaptureFrame();
+        for (std::uint32_t& pixel : frame) pixel >>= 8;
+        return frame;
+    }
+    static std::uint32_t At(const std::vector<std::uint32_t>& frame, int x, int y) {
+        return frame[y * 640 + x];
+    }
+
+    static constexpr std::uint32_t kBlue = 0x0000FF, kRed = 0xFF0000, kYellow = 0xFFFF00, kBlack = 0;
+    ScratchFolder folder_;
+};
+
+TEST_F(MapTilesDrawing, OnlyValuesThatNameATileAreDrawn) {
+    MapLayers.tiles[13][13] = 384;
+    MapLayers.tiles[14][13] = 385;
+    MapLayers.tiles[15][13] = -3;
+    MapLayers.tiles[16][13] = 0;
+    // Camera (400, 400): cell (c, r) is on screen at (32c - 80, 32r - 160).
+    const auto frame = DrawAt(400.0, 400.0);
+    EXPECT_EQ(At(frame, 12 * 32 - 80 + 5, 13 * 32 - 160 + 5), kBlue);
+    EXPECT_EQ(At(frame, 13 * 32 - 80 + 5, 13 * 32 - 160 + 5), kRed);
+    EXPECT_EQ(At(frame, 14 * 32 - 80 + 5, 13 * 32 - 160 + 5), kBlack);
+    EXPECT_EQ(At(frame, 15 * 32 - 80 + 5, 13 * 32 - 160 + 5), kBlack);
+    EXPECT_EQ(At(frame, 16 * 32 - 80 + 5, 13 * 32 - 160 + 5), kBlack);
+    EXPECT_EQ(At(frame, 0, 0), kBlue);
+    EXPECT_EQ(At(frame, 639, 479), kBlue);
+}
+
+TEST_F(MapTilesDrawing, EdgesOfTheMap) {
+    // Near the top-left corner: nothing left of or above cell (0, 0), which sits at (220, 190).
+    auto frame = DrawAt(100.0, 50.0);
+    EXPECT_EQ(At(frame, 220, 190), kBlue);
+    EXPECT_EQ(At(frame, 219, 190), kBlack);
+    EXPECT_EQ(At(frame, 220, 189), kBlack);
+    EXPECT_EQ(At(frame, 639, 479), kBlue);
+    // Near the bottom-right corner: column and row 239 are not in the file and show nothing.
+    frame = DrawAt(7640.0, 7640.0);
+    EXPECT_EQ(At(frame, 32 * 238 - 7320 + 31, 32 * 238 - 7400 + 31), kBlue);
+    EXPECT_EQ(At(frame, 32 * 239 - 7320, 32 * 238 - 7400 + 5), kBlack);
+    EXPECT_EQ(At(frame, 32 * 238 - 7320 + 5, 32 * 239 - 7400), kBlack);
 }
 
 } // namespace
