@@ -224,6 +224,13 @@ TEST_F(MapFileTest, AMapThatCannotBeOpenedIsNeverReplaced) {
         EXPECT_EQ(ReadAll("Map/MapData_008.dat").size(), static_cast<std::size_t>(kMapFileBytes));
     }
 
+    // A name that opens but yields no bytes (a folder): nothing is read, nothing is written.
+    fs::create_directory("Map/MapData_009.dat");
+    LeaveStaleLayers();
+    LoadMapFile(9);
+    EXPECT_TRUE(LayersAreDefault());
+    EXPECT_TRUE(fs::is_directory("Map/MapData_009.dat"));
+
     // Without a folder to write into, the stage still gets the default layers.
     fs::remove_all("Map");
     LeaveStaleLayers();
