@@ -52,13 +52,6 @@ constexpr int kPadButtonBits = 28;
 bool g_devices = false;
 SDL_Joystick* g_pad = nullptr;
 
-SDL_Scancode ScancodeOf(int keyCode) {
-    for (const KeyMapping& mapping : kKeyMappings) {
-        if (mapping.code == keyCode) return mapping.scancode;
-    }
-    return SDL_SCANCODE_UNKNOWN;
-}
-
 void OpenFirstPad() {
     if (g_pad != nullptr) return;
     const int count = SDL_NumJoysticks();
@@ -92,6 +85,13 @@ int RealPadBits() {
 
 } // namespace
 
+SDL_Scancode MediaScancodeOf(int keyCode) {
+    for (const KeyMapping& mapping : kKeyMappings) {
+        if (mapping.code == keyCode) return mapping.scancode;
+    }
+    return SDL_SCANCODE_UNKNOWN;
+}
+
 void MediaStartInput(bool devices) {
     g_devices = devices;
     if (!devices) return;
@@ -123,7 +123,7 @@ int IsKeyDown(int keyCode) {
     MediaWaitWhileInactive();
     if (SeamKeyDown(keyCode)) return 1;
     if (!g_devices) return 0;
-    const SDL_Scancode scancode = ScancodeOf(keyCode);
+    const SDL_Scancode scancode = MediaScancodeOf(keyCode);
     if (scancode == SDL_SCANCODE_UNKNOWN) return 0;
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);

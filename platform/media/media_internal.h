@@ -45,6 +45,7 @@ std::size_t ConvertCp932ToUtf8(const char* text, char* out, std::size_t capacity
 void MediaStartInput(bool devices);
 void MediaEndInput();
 void MediaInputEvent(const SDL_Event& event);
+SDL_Scancode MediaScancodeOf(int keyCode);  // SDL_SCANCODE_UNKNOWN for codes the kit does not map
 
 // ---- Sound (sound_handles.cpp) ----
 void MediaStartSound(bool openDevice);
