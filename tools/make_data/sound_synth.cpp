@@ -172,7 +172,7 @@ std::vector<std::int16_t> SynthesiseEffect(int soundId) {
 std::vector<std::int16_t> SynthesiseMusic(int track) {
     const Track& t = kTracks[(track - 1 + 6) % 6];
     const int stepSamples = kSampleRate * 60 / (t.tempo * 2);
-    const int totalSteps = 64; // eight bars of eighth notes: a few seconds
+    const int totalSteps = 32; // four bars of eighth notes: a few seconds
     std::vector<double> mix(static_cast<std::size_t>(totalSteps) * stepSamples, 0.0);
     RenderVoice(mix, t, t.melody, 1, t.lead, 0.22, totalSteps, stepSamples);
     RenderVoice(mix, t, t.bass, -1, Triangle, 0.3, totalSteps, stepSamples);
