@@ -1,0 +1,307 @@
+// Opening and closing: the context's life cycle, the fallback key, archives held in memory given back
+// byte for byte, and a table of damaged archives each refused cleanly from file and from memory.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include "archive/archive_format.h"
+#include "archive/archive_key.h"
+#include "archive/archive_memory.h"
+#include "archive/archive_names.h"
+#include "archive/archive_open.h"
+#include "platform/kit_core.h"
+#include "tests/support/archive_test_util.h"
+
+using namespace archive_test;
+
+namespace {
+
+constexpr const char* kKey = "openingkey";
+
+bool IsAllZero(const ArchiveContext& context) {
+    const std::uint8_t* p = reinterpret_cast<const std::uint8_t*>(&context);
+    for (std::size_t i = 0; i < sizeof(context); ++i)
+        if (p[i] != 0) return false;
+    return true;
+}
+
+// root: A/ (in), x (100 bytes). Entries: A, x, then A's "in"; directory records: root at 0, A at 16.
+std::vector<std::uint8_t> SmallArchive(int version, bool fallback = false) {
+    ArchiveWriterOptions options;
+    options.version = version;
+    options.keyString = kKey;
+    options.useFallbackKey = fallback;
+    options.compress = false;
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(BuildArchiveImage(Folder("", {Folder("A", {File("in", Bytes("inside"))}),
+                                              File("x", std::vector<std::uint8_t>(100, 'x'))}),
+                                  options, &bytes, &error))
+        << error;
+    return bytes;
+}
+
+// Edits the deciphered bytes of a version 0 to 4 archive (one XOR stream keyed by file offset).
+std::vector<std::uint8_t> Damage(std::vector<std::uint8_t> bytes,
+                                 const std::function<void(std::uint8_t*)>& edit) {
+    ArchiveKey key;
+    DeriveArchiveKey(kKey, &key);
+    XorWithArchiveKey(bytes.data(), bytes.size(), 0, &key);
+    edit(bytes.data());
+    XorWithArchiveKey(bytes.data(), bytes.size(), 0, &key);
+    return bytes;
+}
+
+std::uint8_t* Region(std::uint8_t* b) {
+    return b + LoadLe32(b + 12);
+}
+std::uint8_t* FileTable(std::uint8_t* b) {
+    return Region(b) + LoadLe32(b + 16);
+}
+std::uint8_t* DirectoryTable(std::uint8_t* b) {
+    return Region(b) + LoadLe32(b + 20);
+}
+std::uint8_t* Entry(std::uint8_t* b, int i) {
+    return FileTable(b) + i * 44;
+}
+
+TEST(ArchiveOpen, LifeCycleOfAContext) {
+    TempFolder temp;
+    WriteFile(temp.File("a.dat"), SmallArchive(3));
+    const int filesBefore = PlainFileOpenCount();
+    const long blocksBefore = KitMemoryBlockCount();
+    ArchiveContext context;
+    ClearArchiveContext(&context);
+    EXPECT_TRUE(IsAllZero(context));
+    EXPECT_EQ(CloseArchive(&context), 0); // not open: nothing happens
+    ASSERT_EQ(OpenArchiveStreaming(&context, temp.File("a.dat").c_str(), kKey), 0);
+    EXPECT_EQ(PlainFileOpenCount(), filesBefore + 1);
+    EXPECT_STREQ(context.path, temp.File("a.dat").c_str());
+    EXPECT_EQ(context.codePage, 0u);
+    EXPECT_EQ(context.charSetCode, 0);
+    EXPECT_EQ(GetArchiveImage(&context), nullptr);
+    EXPECT_EQ(XorFileDataTree(&context, context.directoryTable), -1);
+
+    ArchiveContext copy = context;
+    EXPECT_EQ(OpenArchiveStreaming(&context, temp.File("a.dat").c_str(), kKey), -1); // already open
+    EXPECT_EQ(std::memcmp(&copy, &context, sizeof(context)), 0);
+    std::vector<std::uint8_t> image = SmallArchive(3);
+    EXPECT_EQ(OpenArchiveFromMemory(&context, image.data(), image.size(), kKey), -1);
+
+    EXPECT_EQ(CloseArchive(&context), 0);
+    EXPECT_TRUE(IsAllZero(context));
+    EXPECT_EQ(PlainFileOpenCount(), filesBefore);
+    EXPECT_EQ(KitMemoryBlockCount(), blocksBefore);
+    ASSERT_EQ(OpenArchiveStreaming(&context, temp.File("a.dat").c_str(), kKey), 0); // opens again
+    CloseAndClearArchive(&context);
+
+    // A failed open leaves the header copy behind; CloseAndClearArchive clears it.
+    EXPECT_EQ(OpenArchiveStreaming(&context, temp.File("a.dat").c_str(), "otherkey"), -1);
+    EXPECT_EQ(PlainFileOpenCount(), filesBefore);
+    EXPECT_EQ(CloseAndClearArchive(&context), 0);
+    EXPECT_TRUE(IsAllZero(context));
+    EXPECT_EQ(OpenArchiveStreaming(&context, temp.File("missing.dat").c_str(), kKey), -1);
+}
+
+TEST(ArchiveOpen, FallbackKeyOpensFromFileAndMemory) {
+    for (int version : {3, 5}) {
+        const std::vector<std::uint8_t> bytes = SmallArchive(version, true);
+        TempFolder temp;
+        WriteFile(temp.File("f.dat"), bytes);
+        ArchiveContext context{};
+        ASSERT_EQ(OpenArchiveStreaming(&context, temp.File("f.dat").c_str(), kKey), 0) << version;
+        ArchiveKey fallback;
+        MakeFallbackArchiveKey(&fallback);
+        EXPECT_EQ(std::memcmp(context.key.bytes, fallback.bytes, 12), 0);
+        std::vector<std::uint8_t> member;
+        ASSERT_TRUE(ReadMemberDirect(&context, "A/in", &member));
+        EXPECT_EQ(std::string(member.begin(), member.end()), "inside");
+        CloseAndClearArchive(&context);
+
+        std::vector<std::uint8_t> image = bytes;
+        ASSERT_EQ(OpenArchiveFromMemory(&context, image.data(), image.size(), kKey), 0);
+        ASSERT_TRUE(ReadMemberDirect(&context, "A/in", &member));
+        EXPECT_EQ(std::string(member.begin(), member.end()), "inside");
+        CloseAndClearArchive(&context);
+        EXPECT_EQ(image, bytes);
+    }
+}
+
+TEST(ArchiveMemory, DecipheredPartsWhileOpenAndRestoredOnClose) {
+    ArchiveKey key;
+    DeriveArchiveKey(kKey, &key);
+    // Version 3: the whole image is deciphered while open.
+    std::vector<std::uint8_t> original = SmallArchive(3);
+    std::vector<std::uint8_t> image = original;
+    ArchiveContext context{};
+    ASSERT_EQ(OpenArchiveFromMemory(&context, image.data(), image.size(), kKey), 0);
+    std::vector<std::uint8_t> plain = original;
+    XorWithArchiveKey(plain.data(), plain.size(), 0, &key);
+    EXPECT_EQ(image, plain);
+    EXPECT_EQ(GetArchiveImage(&context), image.data());
+    CloseAndClearArchive(&context);
+    EXPECT_EQ(image, original);
+
+    // Version 5: header left enciphered, tables and members deciphered.
+    original = SmallArchive(5);
+    image = original;
+    ASSERT_EQ(OpenArchiveFromMemory(&context, image.data(), image.size(), kKey), 0);
+    EXPECT_EQ(std::memcmp(image.data(), original.data(), 28), 0);
+    std::uint32_t offset = 0, size = 0;
+    ASSERT_EQ(GetFileDataLocation(&context, "x", &offset, &size), 0);
+    EXPECT_EQ(size, 100u);
+    EXPECT_EQ(std::string(image.begin() + offset, image.begin() + offset + 100), std::string(100, 'x'));
+    std::uint32_t untouched = 77;
+    EXPECT_EQ(GetFileDataLocation(&context, "nothing", &untouched, &untouched), -1);
+    EXPECT_EQ(untouched, 77u);
+    CloseAndClearArchive(&context);
+    EXPECT_EQ(image, original);
+}
+
+TEST(ArchiveMemory, EmptyFileInVersionFiveIsLeftAlone) {
+    ArchiveWriterOptions options;
+    options.version = 5;
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(
+        BuildArchiveImage(Folder("", {File("zero", {}), File("one", Bytes("1"))}), options, &bytes, &error));
+    std::vector<std::uint8_t> image = bytes;
+    ArchiveContext context{};
+    ASSERT_EQ(OpenArchiveFromMemory(&context, image.data(), image.size(), nullptr), 0);
+    std::uint32_t offset = 0, size = 1;
+    ASSERT_EQ(GetFileDataLocation(&context, "ZERO", &offset, &size), 0);
+    EXPECT_EQ(size, 0u);
+    CloseAndClearArchive(&context);
+    EXPECT_EQ(image, bytes);
+}
+
+struct DamageCase {
+    const char* what;
+    std::function<std::vector<std::uint8_t>()> make;
+};
+
+std::vector<DamageCase> DamageCases() {
+    std::vector<DamageCase> cases;
+    const std::vector<std::uint8_t> good = SmallArchive(3);
+    for (std::size_t cut : {std::size_t{0}, std::size_t{1}, std::size_t{7}, std::size_t{8}, std::size_t{20},
+                            std::size_t{24}, std::size_t{60}, good.size() - 30, good.size() - 1}) {
+        cases.push_back({"truncated", [good, cut] {
+                             return std::vector<std::uint8_t>(good.begin(), good.begin() + cut);
+                         }});
+    }
+    auto edit = [&](const char* what, std::function<void(std::uint8_t*)> change) {
+        cases.push_back({what, [good, change] { return Damage(good, change); }});
+    };
+    edit("wrong magic", [](std::uint8_t* b) {
+        b[0] = 'D';
+        b[1] = 'Y';
+    });
+    edit("version 6", [](std::uint8_t* b) { StoreLe16(b + 2, 6); });
+    edit("table size 0", [](std::uint8_t* b) { StoreLe32(b + 4, 0); });
+    edit("table size beyond the file", [](std::uint8_t* b) { StoreLe32(b + 4, LoadLe32(b + 4) + 1); });
+    edit("table size huge", [](std::uint8_t* b) { StoreLe32(b + 4, 0xFFFFFFF0u); });
+    edit("table offset beyond the file", [](std::uint8_t* b) { StoreLe32(b + 12, 0x7FFFFFF0u); });
+    edit("file table outside the region", [](std::uint8_t* b) { StoreLe32(b + 16, LoadLe32(b + 4) + 4); });
+    edit("root record outside the region", [](std::uint8_t* b) { StoreLe32(b + 20, LoadLe32(b + 4) - 8); });
+    edit("entry range outside the file table",
+         [](std::uint8_t* b) { StoreLe32(DirectoryTable(b) + 8, 1000000); });
+    edit("first entry outside the file table",
+         [](std::uint8_t* b) { StoreLe32(DirectoryTable(b) + 12, 0xFFFFFF00u); });
+    edit("name offset outside the region", [](std::uint8_t* b) { StoreLe32(Entry(b, 1), 0x00FFFFFFu); });
+    edit("name units reaching past the region", [](std::uint8_t* b) { StoreLe16(Region(b), 0xFFFF); });
+    edit("subdirectory record outside the table",
+         [](std::uint8_t* b) { StoreLe32(Entry(b, 0) + 32, 0x10000); });
+    edit("cyclic directory", [](std::uint8_t* b) { StoreLe32(Entry(b, 0) + 32, 0); });
+    edit("directory listing itself", [](std::uint8_t* b) {
+        StoreLe32(DirectoryTable(b) + 16 + 12, 0); // A's entries start at the root's, whose first is A
+        StoreLe32(DirectoryTable(b) + 16 + 8, 1);
+    });
+    edit("parent outside the table", [](std::uint8_t* b) { StoreLe32(DirectoryTable(b) + 16 + 4, 0x40000); });
+    edit("member data beyond the file", [](std::uint8_t* b) { StoreLe32(Entry(b, 1) + 32, 0x00100000u); });
+    edit("member size beyond the file", [](std::uint8_t* b) { StoreLe32(Entry(b, 1) + 36, 0xFFFFFFFFu); });
+    edit("member data over the tables", [](std::uint8_t* b) {
+        StoreLe32(Entry(b, 1) + 32, LoadLe32(b + 12) - LoadLe32(b + 8));
+        StoreLe32(Entry(b, 1) + 36, 8);
+    });
+    edit("compressed size beyond the file",
+         [](std::uint8_t* b) { StoreLe32(Entry(b, 1) + 40, 0x7FFFFFFFu); });
+    cases.push_back({"version 5 cyclic directory", [] {
+                         std::vector<std::uint8_t> bytes = SmallArchive(5);
+                         ArchiveKey key;
+                         DeriveArchiveKey(kKey, &key);
+                         std::vector<std::uint8_t> header(bytes.begin(), bytes.begin() + 28);
+                         XorWithArchiveKey(header.data(), 28, 0, &key);
+                         std::uint8_t* region = bytes.data() + LoadLe32(header.data() + 12);
+                         const std::uint32_t tableSize = LoadLe32(header.data() + 4);
+                         XorWithArchiveKey(region, tableSize, 0, &key);
+                         StoreLe32(region + LoadLe32(header.data() + 16) + 32, 0);
+                         XorWithArchiveKey(region, tableSize, 0, &key);
+                         return bytes;
+                     }});
+    cases.push_back({"deeper than any path can name", [] {
+                         ArchiveWriterNode node = File("leaf", Bytes("deep"));
+                         for (int i = 0; i < 130; ++i) node = Folder("d", {node});
+                         ArchiveWriterOptions options;
+                         options.keyString = kKey;
+                         std::vector<std::uint8_t> bytes;
+                         std::string error;
+                         BuildArchiveImage(Folder("", {node}), options, &bytes, &error);
+                         return bytes;
+                     }});
+    return cases;
+}
+
+TEST(ArchiveOpen, DamagedArchivesAreRefusedCleanly) {
+    TempFolder temp;
+    const int filesBefore = PlainFileOpenCount();
+    const long blocksBefore = KitMemoryBlockCount();
+    for (const DamageCase& c : DamageCases()) {
+        const std::vector<std::uint8_t> bytes = c.make();
+        WriteFile(temp.File("bad.dat"), bytes);
+        ArchiveContext context{};
+        EXPECT_EQ(OpenArchiveStreaming(&context, temp.File("bad.dat").c_str(), kKey), -1) << c.what;
+        EXPECT_EQ(context.file, nullptr) << c.what;
+        EXPECT_EQ(context.tableRegion, nullptr) << c.what;
+        EXPECT_EQ(PlainFileOpenCount(), filesBefore) << c.what;
+        EXPECT_EQ(KitMemoryBlockCount(), blocksBefore) << c.what;
+        CloseAndClearArchive(&context);
+
+        std::vector<std::uint8_t> image = bytes;
+        EXPECT_EQ(OpenArchiveFromMemory(&context, image.data(), image.size(), kKey), -1) << c.what;
+        EXPECT_EQ(context.image, nullptr) << c.what;
+        EXPECT_EQ(image, bytes) << c.what << ": the caller's image must come back unchanged";
+        EXPECT_EQ(KitMemoryBlockCount(), blocksBefore) << c.what;
+    }
+}
+
+TEST(ArchiveOpen, EditsThatKeepTheArchiveSoundStillOpen) {
+    // The damage table above edits real fields: the same edits with sound values must still open.
+    const std::vector<std::uint8_t> good = SmallArchive(3);
+    const std::vector<std::function<void(std::uint8_t*)>> sound = {
+        [](std::uint8_t*) {}, [](std::uint8_t* b) { StoreLe32(Entry(b, 1) + 36, 99); }, // x one byte shorter
+        [](std::uint8_t* b) { StoreLe32(DirectoryTable(b) + 8, 1); }, // the root lists only A
+    };
+    for (const auto& change : sound) {
+        std::vector<std::uint8_t> image = Damage(good, change);
+        ArchiveContext context{};
+        EXPECT_EQ(OpenArchiveFromMemory(&context, image.data(), image.size(), kKey), 0);
+        CloseAndClearArchive(&context);
+    }
+}
+
+TEST(ArchiveOpen, NoMemoryForTheTablesFailsTheOpen) {
+    TempFolder temp;
+    WriteFile(temp.File("a.dat"), SmallArchive(4));
+    const int filesBefore = PlainFileOpenCount();
+    ArchiveContext context{};
+    KitMemoryFailAfter(0);
+    EXPECT_EQ(OpenArchiveStreaming(&context, temp.File("a.dat").c_str(), kKey), -1);
+    KitMemoryFailAfter(-1);
+    EXPECT_EQ(PlainFileOpenCount(), filesBefore);
+    CloseAndClearArchive(&context);
+    EXPECT_EQ(OpenArchiveStreaming(&context, temp.File("a.dat").c_str(), kKey), 0);
+    CloseAndClearArchive(&context);
+}
+
+} // namespace
