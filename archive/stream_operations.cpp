@@ -32,6 +32,8 @@ struct OpenFileRecord {
 
 OpenFileRecord* g_openFiles[kOpenFileTableSize];
 int g_openFileCount = 0;
+// No slot below this one is empty, so the search for the lowest empty slot starts here.
+int g_lowestFreeCandidate = 0;
 
 // The record behind a handle, or none. Only the exact form open hands out is accepted: the tag in the
 // high four bits, nothing above them, and a slot that holds a file.
@@ -69,7 +71,7 @@ std::uintptr_t StreamOpen(const char* path, int cacheFlag, int /*third*/, int as
         WriteKitLog(kTableFullMessage);
         return 0;
     }
-    int slot = 0;
+    int slot = g_lowestFreeCandidate;
     while (g_openFiles[slot] != nullptr) ++slot; // the count guarantees an empty slot
     auto* record = static_cast<OpenFileRecord*>(AllocateKitMemory(sizeof(OpenFileRecord), kModule, __LINE__));
     if (record == nullptr) {
@@ -99,6 +101,7 @@ std::uintptr_t StreamOpen(const char* path, int cacheFlag, int /*third*/, int as
     }
     g_openFiles[slot] = record;
     ++g_openFileCount;
+    g_lowestFreeCandidate = slot + 1;
     return static_cast<std::uintptr_t>(slot) | kStreamHandleTag;
 }
 
@@ -112,8 +115,10 @@ int StreamClose(std::uintptr_t handle) {
     } else {
         PlainFileClose(record->plainFile);
     }
-    g_openFiles[handle & 0x0FFFFFFF] = nullptr;
+    const int slot = static_cast<int>(handle & 0x0FFFFFFF);
+    g_openFiles[slot] = nullptr;
     --g_openFileCount;
+    if (slot < g_lowestFreeCandidate) g_lowestFreeCandidate = slot;
     FreeKitMemory(record);
     return 0;
 }

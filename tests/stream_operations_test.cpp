@@ -13,8 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "archive/archive_settings.h"
 #include "archive/archive_table.h"
 #include "platform/kit_core.h"
+#include "platform/kit_stream_routing.h"
+#include "tests/support/test_archives.h"
 
 namespace {
 
@@ -157,6 +160,216 @@ TEST_F(StreamOperationsTest, CurrentDirectoryTooLongForTheBufferIsAFailure) {
     EXPECT_EQ(StreamRead(bytes, 1, 3, h), 3u);
     EXPECT_EQ(StreamClose(h), 0);
     fs::current_path(folder_);
+}
+
+// ---- Files served from archives ----------------------------------------------------------------------
+
+using namespace test_archives;
+
+// Collects what the stream layer writes to the kit's log.
+struct LogCapture {
+    LogCapture() {
+        SetKitLogObserver(
+            [](const char* text, void* user) { static_cast<LogCapture*>(user)->lines.push_back(text); },
+            this);
+    }
+    ~LogCapture() { SetKitLogObserver(nullptr, nullptr); }
+    std::vector<std::string> lines;
+};
+
+class ArchiveStreamTest : public StreamOperationsTest {
+  protected:
+    void SetUp() override {
+        StreamOperationsTest::SetUp();
+        SetArchiveExtension("dat");
+        SetArchiveKeyString(kDataArchiveKeyString);
+        WriteArchive("Data02.dat", {File("SHOT01.WAV", Bytes("0123456789ABCDEFGHIJ")),
+                                    File("Packed.wav", PatternBytes(3000))});
+        Write("Data02/Shot01.wav", "plain beside the archive");
+        Write("Data02/OnlyPlain.wav", "plain only");
+    }
+    void TearDown() override {
+        CollectUnusedArchives();
+        EXPECT_EQ(CountOpenArchives(), 0);
+        StreamOperationsTest::TearDown();
+    }
+};
+
+TEST_F(ArchiveStreamTest, ArchiveDecidesForTheFoldersItCovers) {
+    LogCapture log;
+    const std::uintptr_t h = StreamOpen("Data02/Shot01.wav", 0, 1, 0);
+    ASSERT_NE(h, 0u);
+    char bytes[64] = {};
+    EXPECT_EQ(StreamRead(bytes, 1, sizeof bytes, h), 20u);
+    EXPECT_EQ(std::string(bytes, 20), "0123456789ABCDEFGHIJ");
+    EXPECT_EQ(StreamClose(h), 0);
+
+    // The plain file beside the archive is not tried, and the lookup's reference is given back.
+    EXPECT_EQ(StreamOpen("Data02/OnlyPlain.wav", 0, 1, 0), 0u);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0],
+              "\x82\x63\x82\x77\x82\x60\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xcc\x92\x86\x82\xc9\x8e\x77"
+              "\x92\xe8\x82\xcc\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xcd\x8c\xa9\x82\xc2\x82\xa9\x82\xe8"
+              "\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd\n");
+    ASSERT_EQ(CountOpenArchives(), 1);
+    EXPECT_EQ(GetArchiveSlot(0)->referenceCount, 0);
+    EXPECT_EQ(CountOpenStreams(), 0);
+}
+
+TEST_F(ArchiveStreamTest, MemberReadsNearTheEndDeliverEveryByte) {
+    const std::uintptr_t h = StreamOpen("data02/shot01.wav", 0, 1, 0);
+    ASSERT_NE(h, 0u);
+    char bytes[32] = {};
+    ASSERT_EQ(StreamSeek(h, 10, 0), 0);
+    // 10 bytes left, elements of 4: all 10 bytes arrive, 2 whole elements are reported.
+    EXPECT_EQ(StreamRead(bytes, 4, 3, h), 2u);
+    EXPECT_EQ(std::string(bytes, 10), "ABCDEFGHIJ");
+    EXPECT_EQ(StreamTell(h), 20);
+    EXPECT_EQ(StreamEof(h), 0);
+    EXPECT_EQ(StreamRead(bytes, 1, 1, h), 0u);
+    EXPECT_EQ(StreamEof(h), -1);
+    // A member cannot be positioned beyond its end.
+    EXPECT_EQ(StreamSeek(h, 100, 2), 0);
+    EXPECT_EQ(StreamTell(h), 20);
+    EXPECT_EQ(StreamSeek(h, 0, 0), 0);
+    EXPECT_EQ(StreamRead(bytes, 0, 3, h), 0u);
+    EXPECT_EQ(StreamTell(h), 0);
+    // A product beyond every size asks for what is left.
+    EXPECT_EQ(StreamRead(bytes, 2, static_cast<std::size_t>(-1), h), 10u);
+    EXPECT_EQ(StreamIsIdle(h), 1);
+    EXPECT_EQ(StreamClose(h), 0);
+}
+
+// How the kit's loaders read: size by seeking to the end, back to the start, one element of that size.
+TEST_F(ArchiveStreamTest, WholeFileAsTheLoadersReadIt) {
+    const std::uintptr_t h = StreamOpen("Data02/PACKED.WAV", 0, 1, 0);
+    ASSERT_NE(h, 0u);
+    ASSERT_EQ(StreamSeek(h, 0, 2), 0);
+    const std::int64_t size = StreamTell(h);
+    ASSERT_EQ(size, 3000);
+    ASSERT_EQ(StreamSeek(h, 0, 0), 0);
+    std::vector<std::uint8_t> bytes(3000);
+    EXPECT_EQ(StreamRead(bytes.data(), bytes.size(), 1, h), 1u);
+    EXPECT_EQ(bytes, PatternBytes(3000));
+    EXPECT_EQ(StreamClose(h), 0);
+}
+
+// The table is full at 32768 files; one close makes room again, in the slot it freed.
+TEST_F(ArchiveStreamTest, OpenFileTableFull) {
+    LogCapture log;
+    std::vector<std::uintptr_t> handles;
+    handles.reserve(kOpenFileTableSize);
+    for (int i = 0; i < kOpenFileTableSize; ++i) {
+        const std::uintptr_t h = StreamOpen("Data02/Packed.wav", 0, 1, 0);
+        ASSERT_EQ(h, kStreamHandleTag | static_cast<std::uintptr_t>(i));
+        handles.push_back(h);
+    }
+    EXPECT_EQ(GetArchiveSlot(0)->referenceCount, kOpenFileTableSize);
+    EXPECT_EQ(StreamOpen("Data02/Packed.wav", 0, 1, 0), 0u);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0],
+              "\x93\xaf\x8e\x9e\x82\xc9\x8a\x4a\x82\xaf\x82\xe9\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xcc"
+              "\x90\x94\x82\xaa\x8c\xc0\x8a\x45\x82\xf0\x92\xb4\x82\xa6\x82\xdc\x82\xb5\x82\xbd\n");
+    EXPECT_EQ(StreamClose(handles[12345]), 0);
+    EXPECT_EQ(StreamOpen("Data02/Packed.wav", 0, 1, 0), handles[12345]);
+    for (std::uintptr_t h : handles) EXPECT_EQ(StreamClose(h), 0);
+    EXPECT_EQ(GetArchiveSlot(0)->referenceCount, 0);
+}
+
+TEST_F(ArchiveStreamTest, NoMemoryForTheRecord) {
+    LogCapture log;
+    KitMemoryFailAfter(0);
+    EXPECT_EQ(StreamOpen("Data02/Shot01.wav", 0, 1, 0), 0u);
+    KitMemoryFailAfter(-1);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].substr(0, 4), "\x83\x74\x83\x40");
+    EXPECT_EQ(CountOpenStreams(), 0);
+}
+
+// Files still open when the layer shuts down close afterwards without its lock.
+TEST_F(ArchiveStreamTest, CloseAfterTheLayerIsShutDown) {
+    if (!IsArchiveLayerInitialised()) {
+        ASSERT_EQ(InitArchiveLayer(), 0);
+    }
+    const std::uintptr_t member = StreamOpen("Data02/Shot01.wav", 0, 1, 0);
+    const std::uintptr_t plain = StreamOpen("Data02.dat", 0, 1, 0);
+    ASSERT_NE(member, 0u);
+    ASSERT_NE(plain, 0u);
+    ASSERT_EQ(TermArchiveLayer(), 0);
+    EXPECT_EQ(CountOpenArchives(), 1); // still held by the open member
+    char bytes[4];
+    EXPECT_EQ(StreamRead(bytes, 1, 4, member), 4u);
+    EXPECT_EQ(StreamClose(member), 0);
+    EXPECT_EQ(StreamClose(plain), 0);
+    EXPECT_EQ(IsArchiveLayerInitialised(), 0);
+    // The next open brings the layer up again.
+    const std::uintptr_t again = StreamOpen("Data02/Shot01.wav", 0, 1, 0);
+    EXPECT_NE(again, 0u);
+    EXPECT_EQ(IsArchiveLayerInitialised(), 1);
+    EXPECT_EQ(StreamClose(again), 0);
+}
+
+// ---- The routing switch ------------------------------------------------------------------------------
+
+class RoutingTest : public ArchiveStreamTest {
+  protected:
+    void SetUp() override {
+        ArchiveStreamTest::SetUp();
+        saved_ = g_StreamFunctions;
+        SetArchivesOffFlag(0);
+    }
+    void TearDown() override {
+        SetArchivesOffFlag(0);
+        g_StreamFunctions = saved_;
+        ArchiveStreamTest::TearDown();
+    }
+    static std::string ReadThroughTable(const char* path) {
+        const KitFileHandle h = KitFileOpen(path, 0, 1, 0);
+        if (h == 0) return "<missing>";
+        char bytes[64];
+        const std::size_t n = KitFileRead(bytes, 1, sizeof bytes, h);
+        KitFileClose(h);
+        return std::string(bytes, n);
+    }
+    StreamFunctionTable saved_;
+};
+
+TEST_F(RoutingTest, DefaultSetFollowsTheArchivesSetting) {
+    EXPECT_EQ(SelectDefaultStreamSet(nullptr), 0);
+    EXPECT_EQ(IsDefaultStreamSet(), 1);
+    EXPECT_EQ(g_StreamFunctions.open, kArchiveStreamSet.open);
+    EXPECT_EQ(ReadThroughTable("Data02/Shot01.wav"), "0123456789ABCDEFGHIJ");
+
+    // Off: the plain set serves every file.
+    ChangeArchivesOff(1);
+    EXPECT_EQ(g_StreamFunctions.open, kPlainStreamSet.open);
+    EXPECT_EQ(IsDefaultStreamSet(), 1);
+    EXPECT_EQ(ReadThroughTable("Data02/Shot01.wav"), "plain beside the archive");
+    EXPECT_EQ(ReadThroughTable("Data02/OnlyPlain.wav"), "plain only");
+
+    ChangeArchivesOff(0);
+    EXPECT_EQ(g_StreamFunctions.open, kArchiveStreamSet.open);
+    EXPECT_EQ(ReadThroughTable("Data02/Shot01.wav"), "0123456789ABCDEFGHIJ");
+    EXPECT_EQ(ReadThroughTable("Data02/OnlyPlain.wav"), "<missing>");
+}
+
+TEST_F(RoutingTest, CallersOwnSetSurvivesAChange) {
+    StreamFunctionTable own = kPlainStreamSet;
+    own.getCurrentDirectory = [](char* buffer) {
+        std::strcpy(buffer, "own");
+        return 0;
+    };
+    EXPECT_EQ(SelectDefaultStreamSet(&own), 0);
+    EXPECT_EQ(IsDefaultStreamSet(), 0);
+    ChangeArchivesOff(1);
+    EXPECT_EQ(g_StreamFunctions.getCurrentDirectory, own.getCurrentDirectory);
+    ChangeArchivesOff(0);
+    EXPECT_EQ(g_StreamFunctions.getCurrentDirectory, own.getCurrentDirectory);
+    // The plain set is not the default while archives are on, however close it comes.
+    EXPECT_EQ(SelectDefaultStreamSet(&kPlainStreamSet), 0);
+    EXPECT_EQ(IsDefaultStreamSet(), 0);
+    ChangeArchivesOff(1);
+    EXPECT_EQ(IsDefaultStreamSet(), 1);
 }
 
 } // namespace
