@@ -1,11 +1,17 @@
-// Dialogue windows: how a script line fills the four line slots.
+// Dialogue windows: how a script line fills the four line slots, and the modal windows' keys.
 #include "game/dialogue.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "game/frame.h"
+#include "game/scene_loop.h"
+#include "platform/kit_test.h"
+#include "tests/support/game_fixture.h"
 
 namespace {
 
@@ -70,6 +76,85 @@ TEST(SplitScriptLineTest, NullTextGivesEmptySlots) {
     std::memset(&slots, 'q', sizeof slots);
     SplitScriptLine(nullptr, &slots);
     for (const auto& line : slots.line) EXPECT_STREQ(line, "");
+}
+
+} // namespace
+
+// Modal windows driven headless by scripted keys.
+namespace {
+
+class DialogueWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(StartGameHeadless());
+        base_ = KitTestPresentedFrames();
+        EndAfterFrames(200); // a window that never returns ends the test instead of hanging it
+    }
+    void TearDown() override {
+        ClearInputScript();
+        StopGameHeadless();
+    }
+    void Key(int code, int first, int last) { ScriptKey(code, base_ + first, base_ + last); }
+    int Presented() const { return KitTestPresentedFrames() - base_; }
+
+    int base_ = 0;
+};
+
+TEST_F(DialogueWindowTest, EachLineNeedsItsOwnZPress) {
+    Key(kTestKeyZ, 0, 5); // held from before the window opened
+    Key(kTestKeyZ, 8, 9);
+    ShowDialogueLine("Dravonne;line one", 121);
+    EXPECT_EQ(Presented(), 8);
+    // Still held when the next line opens: it waits for a new press.
+    Key(kTestKeyZ, 12, 12);
+    ShowDialogueLine("Dravonne;line two", 121);
+    EXPECT_EQ(Presented(), 12);
+    EXPECT_EQ(WorldMode, 1);
+}
+
+TEST_F(DialogueWindowTest, HeldXAdvancesOneLinePerFrame) {
+    Key(kTestKeyX, 1, 3);
+    ShowDialogueLine("a", 0);
+    ShowDialogueLineOverBackdrop("b", 151);
+    ShowDialogueLine("c", 0);
+    EXPECT_EQ(Presented(), 3);
+}
+
+TEST_F(DialogueWindowTest, EscEndsTheProgramAndSkipsEveryFurtherWindow) {
+    Key(kTestKeyEsc, 2, 2);
+    CurrentScene = kSceneStage;
+    ShowDialogueLine("Dravonne;press ESC", 121);
+    EXPECT_EQ(Presented(), 2);
+    EXPECT_EQ(QuitFlag, 1);
+    EXPECT_EQ(CurrentScene, kSceneEnd);
+    ShowDialogueLineOverBackdrop("never drawn", 0);
+    ShowDialogueLine("never drawn", 0);
+    EXPECT_EQ(Presented(), 2);
+    QuitFlag = 0;
+}
+
+TEST_F(DialogueWindowTest, BlackFormLeavesTheScreenAroundTheWindowBlack) {
+    struct {
+        bool backdrop;
+        bool aboveWindowLit;
+    } const cases[] = {{false, false}, {true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.backdrop ? "backdrop" : "black");
+        ClearInputScript();
+        base_ = KitTestPresentedFrames();
+        Key(kTestKeyX, 1, 1);
+        if (c.backdrop)
+            ShowDialogueLineOverBackdrop("Tessaly;hello", 151);
+        else
+            ShowDialogueLine("Tessaly;hello", 151);
+        const std::vector<std::uint32_t> frame = KitTestCaptureFrame();
+        ASSERT_EQ(frame.size(), 640u * 480u);
+        // Rows above the window at (80, 176), and the window itself.
+        const std::vector<std::uint32_t> above(frame.begin(), frame.begin() + 640 * 170);
+        const std::vector<std::uint32_t> window(frame.begin() + 640 * 180, frame.begin() + 640 * 300);
+        EXPECT_EQ(CountNonBlackPixels(above) > 0, c.aboveWindowLit);
+        EXPECT_GT(CountNonBlackPixels(window), 0);
+    }
 }
 
 } // namespace

@@ -13,6 +13,15 @@
 #include <vector>
 
 #include "game/dialogue.h"
+#include "game/frame.h"
+#include "game/game_state.h"
+#include "game/random_numbers.h"
+#include "game/scene_loop.h"
+#include "game/sound_table.h"
+#include "game/stage_scene.h"
+#include "game/story.h"
+#include "platform/kit_test.h"
+#include "tests/support/game_fixture.h"
 
 namespace {
 
@@ -202,6 +211,127 @@ TEST(StoryScriptTest, EveryPartFitsUnderTheCut) {
                 EXPECT_EQ(slots.line[i], parts[i]);
             }
         }
+    }
+}
+
+} // namespace
+
+// The scenes played headless: their window counts, the scene they leave, and the commentary queue.
+namespace {
+
+class StorySceneTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(StartGameHeadless());
+        Restart();
+    }
+    void TearDown() override {
+        ClearInputScript();
+        StopGameHeadless();
+    }
+    // A fresh frame count and input script; windows that would wait forever end with the pump.
+    void Restart() {
+        ClearInputScript();
+        base_ = KitTestPresentedFrames();
+        EndAfterFrames(100);
+    }
+    void Key(int code, int first, int last) { ScriptKey(code, base_ + first, base_ + last); }
+    int Presented() const { return KitTestPresentedFrames() - base_; }
+
+    int base_ = 0;
+};
+
+// The stage's update reaches 10,800 frames; holding X runs either variant and the game-over pages.
+TEST_F(StorySceneTest, TimeOverPlaysOneOfTwoVariantsAndReturnsToTheTitle) {
+    gStage.stage = 2;
+    EnterStage();
+    std::set<int> windowCounts;
+    for (unsigned seed = 1; seed <= 40 && windowCounts.size() < 2; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Restart();
+        SeedRandomNumbers(seed);
+        CurrentScene = kSceneStage;
+        gStage.leaveFlag = 0;
+        gStage.frameCounter = 10799;
+        Key(kTestKeyX, 2, 30);
+        RunStageFrame();
+        const int windows = Presented() - 1; // after the stage's own frame
+        EXPECT_TRUE(windows == kTimeOverLinesA + 2 || windows == kTimeOverLinesB + 2) << windows;
+        windowCounts.insert(windows);
+        EXPECT_EQ(CurrentScene, kSceneTitle);
+        EXPECT_EQ(gStage.leaveFlag, 1);
+        EXPECT_EQ(gMusic.track, kStoryMusicTrack);
+    }
+    EXPECT_EQ(windowCounts.size(), 2u) << "both variants appear over repeated games";
+}
+
+TEST_F(StorySceneTest, EndingRunsThirtyWindowsAndTheClosingDependsOnDifficulty) {
+    std::vector<std::uint32_t> lastPage[4];
+    for (int difficulty : {1, 2, 3}) {
+        SCOPED_TRACE("difficulty " + std::to_string(difficulty));
+        Restart();
+        gStage.difficulty = difficulty;
+        CurrentScene = kSceneEnding;
+        Key(kTestKeyX, 1, 30);
+        PlayEndingAndStaffRoll();
+        EXPECT_EQ(Presented(), 30);
+        EXPECT_EQ(CurrentScene, kSceneTitle);
+        EXPECT_EQ(QuitFlag, 0);
+        lastPage[difficulty] = KitTestCaptureFrame();
+    }
+    EXPECT_EQ(lastPage[1], lastPage[2]);
+    EXPECT_NE(lastPage[1], lastPage[3]);
+}
+
+TEST_F(StorySceneTest, EscDuringTheEndingStillLeavesForTheTitle) {
+    Key(kTestKeyEsc, 3, 3);
+    Key(kTestKeyX, 1, 2);
+    CurrentScene = kSceneEnding;
+    PlayEndingAndStaffRoll();
+    EXPECT_EQ(Presented(), 3);
+    EXPECT_EQ(QuitFlag, 1);
+    EXPECT_EQ(CurrentScene, kSceneTitle);
+    QuitFlag = 0;
+}
+
+TEST_F(StorySceneTest, CommentaryQueueMovesUpAfter120Frames) {
+    for (int& id : gStage.CommentQueue) id = 0;
+    gStage.CommentQueue[0] = 5;
+    gStage.CommentQueue[1] = 11;
+    gStage.CommentQueue[99] = 701;
+    BeginFrame();
+    gStage.commentFrames = 119;
+    ShowCommentary(gStage.CommentQueue[0]);
+    EXPECT_EQ(gStage.CommentQueue[0], 5);
+    EXPECT_EQ(WorldMode, 1);
+    gStage.commentFrames = 120;
+    ShowCommentary(gStage.CommentQueue[0]);
+    EXPECT_EQ(gStage.commentFrames, 0);
+    EXPECT_EQ(gStage.CommentQueue[0], 11);
+    EXPECT_EQ(gStage.CommentQueue[98], 701);
+    EXPECT_EQ(gStage.CommentQueue[99], 0);
+
+    struct {
+        int id;
+        int frames;
+        int moneyGain;
+        bool dropped;
+    } const cases[] = {
+        {1, 120, 0, false},    // stays
+        {7, 120, 0, false},    // no such comment: nothing drawn, never dropped
+        {101, 1, 1000, false}, // the sponsor pays in the first frame only
+        {101, 2, 0, false},    {101, 120, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("id " + std::to_string(c.id) + " frame " + std::to_string(c.frames));
+        for (int& id : gStage.CommentQueue) id = 0;
+        gStage.CommentQueue[0] = c.id;
+        gStage.CommentQueue[1] = 13;
+        gStage.commentFrames = c.frames;
+        const int money = gGame.player.money;
+        ShowCommentary(c.id);
+        EXPECT_EQ(gGame.player.money - money, c.moneyGain);
+        EXPECT_EQ(gStage.CommentQueue[0], c.dropped ? 13 : c.id);
     }
 }
 
