@@ -79,6 +79,13 @@ void CountDownBuffTimers() {
     }
 }
 
+// Items count the updates they have lived.
+void AgeItems() {
+    ItemPool& items = gGame.items;
+    for (int i = 0; i <= items.highWater && i < kItemSlots; ++i)
+        if (items.active[i] == 1) ++items.timer[i];
+}
+
 // An arrow moves the player only when it was pressed after the last menu closed.
 void HandleArrow(int key, int direction) {
     if (KeyHeld(key) == 1) {
@@ -151,6 +158,7 @@ void UpdateStageWorld() {
     }
     if (gStage.CommentQueue[0] != 0) ++gStage.commentFrames;
     CountDownBuffTimers();
+    AgeItems();
 
     PlayerState& p = gGame.player;
     if (p.cooldown > 0) --p.cooldown;
