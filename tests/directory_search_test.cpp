@@ -4,6 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "archive/archive_settings.h"
+#include "archive/archive_table.h"
+#include "tests/support/test_archives.h"
+
 namespace {
 
 struct MatchCase {
@@ -90,6 +99,136 @@ TEST(FileTimes, ConvertToLocalCalendar) {
     EXPECT_EQ(date.hour, 4);
     EXPECT_EQ(date.minute, 5);
     EXPECT_EQ(date.second, 6);
+}
+
+// ---- Searches in archives and in folders -------------------------------------------------------------
+
+using namespace test_archives;
+
+// The same tree as the archive Arch.dat (covering the folder Arch) and as the plain folder Tree.
+class SearchTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SetArchiveExtension("dat");
+        SetArchiveKeyString(kDataArchiveKeyString);
+        const std::vector<std::pair<std::string, std::string>> files = {
+            {"A.BMP", "aaaa"},      {"x.y.bmp", "xy"},       {"Readme", "r"},
+            {"Shot01.wav", "shot"}, {"Sub/Inner.bmp", "in"}, {"Sub/Deep/z", "z"},
+        };
+        std::vector<ArchiveWriterNode> sub = {File("Inner.bmp", Bytes("in")),
+                                              Folder("Deep", {File("z", Bytes("z"))})};
+        WriteArchive("Arch.dat",
+                     {File("A.BMP", Bytes("aaaa")), File("x.y.bmp", Bytes("xy")), File("Readme", Bytes("r")),
+                      File("Shot01.wav", Bytes("shot")), Folder("Sub", sub)});
+        for (const auto& f : files) WriteFile("Tree/" + f.first, f.second);
+    }
+    void TearDown() override {
+        CollectUnusedArchives();
+        EXPECT_EQ(CountOpenArchives(), 0);
+    }
+
+    // Every name the search reports, in order.
+    static std::vector<std::string> Search(const std::string& pattern) {
+        std::vector<std::string> names;
+        KitFindData data;
+        const std::intptr_t h = StreamFindFirst(pattern.c_str(), &data);
+        if (h == -1) return names;
+        do names.push_back(data.name);
+        while (StreamFindNext(h, &data) == 0);
+        EXPECT_EQ(StreamFindNext(h, &data), -1); // stays exhausted
+        EXPECT_EQ(StreamFindClose(h), 0);
+        return names;
+    }
+    static std::set<std::string> WithoutDots(const std::vector<std::string>& names) {
+        std::set<std::string> set(names.begin(), names.end());
+        set.erase(".");
+        set.erase("..");
+        return set;
+    }
+
+    ScratchFolder folder_;
+};
+
+TEST_F(SearchTest, ArchiveAndFolderGiveTheSameNames) {
+    for (const char* pattern : {"*", "*.bmp", "*.BMP", "?.bmp", "*.*", "s*", "SUB/*", "sub/*.BMP",
+                                "Sub/Deep/*", "*o*", "Shot??.wav"}) {
+        SCOPED_TRACE(pattern);
+        const auto inArchive = Search(std::string("Arch/") + pattern);
+        const auto inFolder = Search(std::string("Tree/") + pattern);
+        EXPECT_FALSE(inArchive.empty());
+        EXPECT_EQ(WithoutDots(inArchive), WithoutDots(inFolder));
+    }
+    EXPECT_EQ(Search("Arch/*.bmp"), (std::vector<std::string>{"A.BMP", "x.y.bmp"}));
+    EXPECT_EQ(Search("Arch/nothing*"), std::vector<std::string>{});
+    EXPECT_EQ(Search("Tree/nothing*"), std::vector<std::string>{});
+}
+
+TEST_F(SearchTest, ListingOrderAndRecords) {
+    EXPECT_EQ(Search("Arch/*"),
+              (std::vector<std::string>{".", "A.BMP", "x.y.bmp", "Readme", "Shot01.wav", "Sub"}));
+    EXPECT_EQ(Search("Arch/Sub/*"), (std::vector<std::string>{".", "..", "Inner.bmp", "Deep"}));
+    EXPECT_EQ(Search("Arch/?"), (std::vector<std::string>{"."}));
+    EXPECT_EQ(Search("Arch/Sub/*.*"), (std::vector<std::string>{".", "..", "Inner.bmp"}));
+
+    KitFindData data;
+    std::intptr_t h = StreamFindFirst("Arch/sub/D*", &data);
+    ASSERT_NE(h, -1);
+    EXPECT_STREQ(data.name, "Deep");
+    EXPECT_EQ(data.isDirectory, 1);
+    EXPECT_EQ(data.sizeLow, 0u);
+    EXPECT_EQ(StreamFindClose(h), 0);
+
+    h = StreamFindFirst("Arch/a.bmp", &data);
+    ASSERT_NE(h, -1);
+    EXPECT_STREQ(data.name, "A.BMP");
+    EXPECT_EQ(data.isDirectory, 0);
+    EXPECT_EQ(data.sizeLow, 4u);
+    EXPECT_EQ(data.sizeHigh, 0u);
+    EXPECT_EQ(StreamFindClose(h), 0);
+
+    // With no record, the listing still advances.
+    h = StreamFindFirst("Arch/*", nullptr);
+    ASSERT_NE(h, -1);
+    ASSERT_EQ(StreamFindNext(h, nullptr), 0);
+    ASSERT_EQ(StreamFindNext(h, &data), 0);
+    EXPECT_STREQ(data.name, "x.y.bmp");
+    EXPECT_EQ(StreamFindClose(h), 0);
+}
+
+// A search holds its archive; a search that fails holds nothing.
+TEST_F(SearchTest, ReferencesAndFailures) {
+    KitFindData data;
+    const std::intptr_t h = StreamFindFirst("Arch/*", &data);
+    ASSERT_NE(h, -1);
+    ASSERT_EQ(CountOpenArchives(), 1);
+    int index = -1;
+    for (int i = 0; i < kArchiveTableSize; ++i) {
+        if (GetArchiveSlot(i) != nullptr) index = i;
+    }
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(GetArchiveSlot(index)->referenceCount, 1);
+    EXPECT_EQ(StreamFindClose(h), 0);
+    EXPECT_EQ(GetArchiveSlot(index)->referenceCount, 0);
+
+    const long blocks = KitMemoryBlockCount();
+    for (const char* pattern : {"Arch/Missing/*", "Arch/A.BMP/*", "Arch/*.none", "Arch/../*.none"}) {
+        EXPECT_EQ(StreamFindFirst(pattern, &data), -1) << pattern;
+    }
+    EXPECT_EQ(GetArchiveSlot(index)->referenceCount, 0);
+    EXPECT_EQ(KitMemoryBlockCount(), blocks);
+    // The archive's own current directory is where it was: relative lookups still start at its root.
+    EXPECT_EQ(StreamFindFirst(("Arch/" + std::string(300, 'n')).c_str(), &data), -1);
+    EXPECT_EQ(StreamFindFirst(nullptr, &data), -1);
+    EXPECT_EQ(StreamFindNext(-1, &data), -1);
+    EXPECT_EQ(StreamFindClose(-1), 0);
+}
+
+// A stored name that does not fit the find record is left out rather than reported cut.
+TEST_F(SearchTest, NamesTooLongForTheRecordAreLeftOut) {
+    const std::string longName(300, 'L');
+    WriteArchive("Long.dat", {File(longName, Bytes("l")), File("Short", Bytes("s"))});
+    EXPECT_EQ(Search("Long/*"), (std::vector<std::string>{".", "Short"}));
+    EXPECT_EQ(Search("Long/L*"), std::vector<std::string>{});
 }
 
 } // namespace
