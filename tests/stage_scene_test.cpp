@@ -424,6 +424,7 @@ TEST_F(StageSceneTest, WalkAndShootThroughStageOne) {
     EXPECT_TRUE(LogHas("play " + std::to_string(gMusic.handle) + " 3 ")) << "the stage music loops";
 
     const double startX = gGame.player.x;
+    const double startY = gGame.player.y;
     const double startCamera = CameraX;
     KitTestSetKey(kCodeRight, true);
     KitTestSetKey(kCodeZ, true);
@@ -439,7 +440,7 @@ TEST_F(StageSceneTest, WalkAndShootThroughStageOne) {
     KitTestReleaseAllKeys();
     EXPECT_EQ(gStage.leaveFlag, 0);
     EXPECT_GT(gGame.player.x, startX + 200) << "walked right";
-    EXPECT_DOUBLE_EQ(gGame.player.y, gGame.player.y);
+    EXPECT_DOUBLE_EQ(gGame.player.y, startY) << "only the right arrow was held";
     EXPECT_GT(CameraX, startCamera + 100) << "the camera followed";
     EXPECT_LE(gGame.player.x - CameraX, 120.0) << "within the dead zone";
     EXPECT_EQ(gGame.player.facing, 0);
