@@ -1,0 +1,173 @@
+// The heaviest stage frame the pools allow, headless: 200 shots, 1,000 enemies, 2,000 enemy bullets,
+// 500 effects and 1,000 walls, all in use, updated and drawn every frame.
+// The stand-in data set is taken from QM_DATA_DIR, or from the build folder when it has been
+// generated there, else made into a temporary folder with the build's make-data tool.
+#include <benchmark/benchmark.h>
+
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "game/effects.h"
+#include "game/frame.h"
+#include "game/game_state.h"
+#include "game/map_file.h"
+#include "game/player.h"
+#include "game/scene_loop.h"
+#include "game/stage_scene.h"
+#include "platform/kit_test.h"
+
+namespace {
+
+bool IsFolder(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string BuildFolder() {
+    char exe[PATH_MAX] = {};
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return ".";
+    std::string dir(exe, static_cast<size_t>(n));
+    dir = dir.substr(0, dir.rfind('/')); // .../bench
+    return dir.substr(0, dir.rfind('/'));
+}
+
+std::string DataFolder() {
+    if (const char* given = std::getenv("QM_DATA_DIR")) return given;
+    const std::string build = BuildFolder();
+    if (IsFolder(build + "/Data01")) return build;
+    const std::string tool = build + "/tools/make-data";
+    if (access(tool.c_str(), X_OK) != 0) return "";
+    static char temp[] = "/tmp/qm_bench_worst_XXXXXX";
+    if (mkdtemp(temp) == nullptr) return "";
+    std::atexit([] { std::system((std::string("rm -rf ") + temp).c_str()); });
+    const std::string command = tool + " " + temp + " >/dev/null";
+    return std::system(command.c_str()) == 0 ? std::string(temp) : "";
+}
+
+bool StartHeadlessGame() {
+    static int started = 0; // 1 started, -1 failed
+    if (started != 0) return started == 1;
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const std::string data = DataFolder();
+    if (data.empty() || chdir(data.c_str()) != 0) {
+        started = -1;
+        return false;
+    }
+    KitTestUseHeadless(true);
+    started = StartUpGame() == 0 ? 1 : -1;
+    return started == 1;
+}
+
+// Stage 2 (no opening story), its own objects replaced by full pools around the camera.
+void FillEveryPool() {
+    ResetGameState(1);
+    gStage.difficulty = 3;
+    gStage.stage = 2;
+    EnterStage();
+    KitTestReleaseAllKeys();
+    ResetGameState(2);
+    const double cx = CameraX;
+    const double cy = CameraY;
+    gGame.player.x = cx;
+    gGame.player.y = cy;
+
+    // Walls far below the view: every shot, bullet and walking minion scans them all without meeting one.
+    for (int i = 0; i < kWallSlots; ++i)
+        AddWall(cx - 3200.0 + 32.0 * (i % 200), cy + 1000.0 + 32.0 * (i / 200), 32.0, 32.0, 1 + i % 2, 3901);
+
+    // Minions on a 40 x 25 grid filling the activity window: every one of them acts, walks, blocks
+    // the others and is drawn. They are too tough to fall, so the pool stays full.
+    for (int i = 0; i < kEnemySlots; ++i) {
+        const double x = cx - 390.0 + 20.0 * (i % 40);
+        const double y = cy - 240.0 + 20.0 * (i / 40);
+        AddEnemy(1, INT_MAX, 90, i % 2 == 0 ? 2041 : 2021, 0, 0, 3, 0, 32, 48, 1, 0, 1.2, x, y, 8.0, 8.0, 0.0,
+                 0.0);
+    }
+    for (int i = 0; i < kEnemySlots; ++i) gGame.enemies.stateTimer[i] = i % 180; // firing spread out
+
+    // Resting bullets on a grid that leaves the player's box free.
+    for (int i = 0; i < kEnemyBulletSlots; ++i) {
+        const double x = cx - 300.0 + 12.0 * (i % 50);
+        double y = cy - 200.0 + 10.0 * (i / 50);
+        if (y > cy - 12.0 && y < cy + 12.0) y += 30.0;
+        AddEnemyBullet(15, i % 2 == 0 ? 1011 : 1012, 0, 0.0, x, y, 3.0, 3.0, 32.0, 32.0);
+    }
+
+    // Resting piercing shots: each of them meets the minions under it every frame and survives.
+    for (int i = 0; i < kShotSlots; ++i)
+        AddPlayerShot(1, 1, cx - 300.0 + 30.0 * (i % 20), cy - 200.0 + 40.0 * (i / 20), 1001, 1, 0.0, 0, 0, 1,
+                      32, 4);
+
+    // Effects that do not age out while the benchmark runs.
+    for (int i = 0; i < kEffectSlots; ++i)
+        SpawnEffectKind(i % 3, static_cast<float>(cx - 320.0 + (i % 25) * 26.0),
+                        static_cast<float>(cy - 240.0 + (i / 25) * 24.0));
+    for (int i = 0; i < kEffectSlots; ++i) gGame.effects.ticksPerImage[i] = 1000000;
+}
+
+void KeepPartyAlive() {
+    for (int id = 1; id <= 8; ++id) CharacterTable.hitPoints[id] = 100;
+}
+
+void BM_StageFrameWorstCase(benchmark::State& state) {
+    if (!StartHeadlessGame()) {
+        state.SkipWithError("no headless kit or data set");
+        return;
+    }
+    FillEveryPool();
+    if (gGame.shots.count != kShotSlots || gGame.enemies.count != kEnemySlots ||
+        gGame.enemyBullets.count != kEnemyBulletSlots || gGame.effects.count != kEffectSlots ||
+        gGame.walls.count != kWallSlots) {
+        state.SkipWithError("the pools could not be filled");
+        return;
+    }
+    for (auto _ : state) {
+        KeepPartyAlive();
+        if (RunStageFrame() != 0 || gStage.leaveFlag != 0) {
+            state.SkipWithError("the stage ended");
+            break;
+        }
+    }
+    state.counters["shots"] = gGame.shots.count;
+    state.counters["enemies"] = gGame.enemies.count;
+    state.counters["bullets"] = gGame.enemyBullets.count;
+    state.counters["effects"] = gGame.effects.count;
+    state.counters["walls"] = gGame.walls.count;
+}
+BENCHMARK(BM_StageFrameWorstCase)->Unit(benchmark::kMillisecond);
+
+// The two halves of that frame on their own: the world update, and the drawing into the frame target.
+void BM_StageWorldUpdateWorstCase(benchmark::State& state) {
+    if (!StartHeadlessGame()) {
+        state.SkipWithError("no headless kit or data set");
+        return;
+    }
+    FillEveryPool();
+    for (auto _ : state) {
+        KeepPartyAlive();
+        UpdateStageWorld();
+    }
+    state.counters["enemies"] = gGame.enemies.count;
+    state.counters["bullets"] = gGame.enemyBullets.count;
+}
+BENCHMARK(BM_StageWorldUpdateWorstCase)->Unit(benchmark::kMillisecond);
+
+void BM_StageDrawWorstCase(benchmark::State& state) {
+    if (!StartHeadlessGame()) {
+        state.SkipWithError("no headless kit or data set");
+        return;
+    }
+    FillEveryPool();
+    for (auto _ : state) DrawStageFrame();
+    state.counters["effects"] = gGame.effects.count;
+}
+BENCHMARK(BM_StageDrawWorstCase)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
