@@ -91,7 +91,7 @@ const std::string& TestDataDir() {
     return dir;
 }
 
-bool StartGameHeadless() {
+bool PrepareGameHeadless() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const std::string& dir = TestDataDir();
@@ -101,6 +101,7 @@ bool StartGameHeadless() {
     // What a fresh process would hold at start.
     QuitFlag = 0;
     CurrentScene = 0;
+    FrameTarget = 0;
     gMusic = MusicState{0, 0};
     WorldMode = 0;
     for (int& handle : ImageTable) handle = 0;
@@ -110,14 +111,22 @@ bool StartGameHeadless() {
     KitTestClearSoundLog();
 
     KitTestUseHeadless(true);
-    return StartUpGame() == 0;
+    return true;
+}
+
+bool StartGameHeadless() {
+    return PrepareGameHeadless() && StartUpGame() == 0;
+}
+
+void ReturnToStartDirectory() {
+    KitTestSetFrameHook(nullptr, nullptr);
+    KitTestEndPumpAfter(0);
+    if (g_startDir[0] != '\0' && chdir(g_startDir) != 0) std::perror("game_fixture: chdir back");
 }
 
 void StopGameHeadless() {
     ShutDownGame();
-    KitTestSetFrameHook(nullptr, nullptr);
-    KitTestEndPumpAfter(0);
-    if (g_startDir[0] != '\0' && chdir(g_startDir) != 0) std::perror("game_fixture: chdir back");
+    ReturnToStartDirectory();
 }
 
 void ScriptKey(int keyCode, int firstFrame, int lastFrame) {

@@ -15,6 +15,11 @@ const std::string& TestDataDir();
 bool StartGameHeadless();
 // Ends the kit and returns to the directory the test started in.
 void StopGameHeadless();
+// The first half of StartGameHeadless, for tests that run RunGame (or ProgramEntry) themselves: the
+// headless kit chosen, the data folder current, the leftovers cleared. False if the folder is missing.
+bool PrepareGameHeadless();
+// Back to the directory the test was in before PrepareGameHeadless.
+void ReturnToStartDirectory();
 
 // Frame numbers count presented frames (KitTestPresentedFrames): a key scripted for frame n is held
 // when the game polls its input right after presenting frame n. Frame 0 is before the first present.
