@@ -13,6 +13,27 @@ constexpr int kWalkLift = 16; // walking sprites stand above their box
 
 } // namespace
 
+int WalkingImage(int image, int moveAngle, int animationTimer, int* mirror) {
+    *mirror = 0;
+    // A hidden enemy (image 0) stays hidden whatever its walking frame.
+    if (image == 0) return 0;
+    const int frame = (animationTimer % 40) / 10;
+    switch ((moveAngle + 45) / 90) {
+    case 1:
+        return image + frame;
+    case 2:
+        return image + 5 + frame;
+    case 3:
+        return image + 10 + frame;
+    case 0:
+    case 4:
+        *mirror = 1;
+        return image + 5 + frame;
+    default:
+        return 0;
+    }
+}
+
 void DrawPlayerShots() {
     const ShotPool& s = gGame.shots;
     for (int i = 0; i <= s.highWater; ++i) {
@@ -31,30 +52,10 @@ void DrawEnemies() {
         if (e.drawMode[i] == kDrawStatic) {
             DrawNumberedImageRotated(e.image[i], e.drawRotation[i], 0, left, top, 1.0);
         } else if (e.drawMode[i] == kDrawWalking) {
-            const int frame = (e.animationTimer[i] % 40) / 10;
-            int image = 0;
             int mirror = 0;
-            switch ((e.moveAngle[i] + 45) / 90) {
-            case 1:
-                image = e.image[i] + frame;
-                break;
-            case 2:
-                image = e.image[i] + 5 + frame;
-                break;
-            case 3:
-                image = e.image[i] + 10 + frame;
-                break;
-            case 0:
-            case 4:
-                image = e.image[i] + 5 + frame;
-                mirror = 1;
-                break;
-            default:
-                continue;
-            }
-            // A hidden enemy (image 0) stays hidden whatever its walking frame.
-            if (e.image[i] == 0) continue;
-            DrawNumberedImageRotated(image, e.drawRotation[i], mirror, left, top - kWalkLift, 1.0);
+            const int image = WalkingImage(e.image[i], e.moveAngle[i], e.animationTimer[i], &mirror);
+            if (image != 0)
+                DrawNumberedImageRotated(image, e.drawRotation[i], mirror, left, top - kWalkLift, 1.0);
         }
     }
 }
