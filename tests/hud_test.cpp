@@ -1,11 +1,20 @@
 // The numbers the status panel, the timer and the banners show.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
+#include "game/frame.h"
 #include "game/game_state.h"
 #include "game/hud.h"
 #include "game/image_table.h"
+#include "game/key_table.h"
+#include "game/player.h"
+#include "game/scene_loop.h"
+#include "platform/kit_test.h"
+#include "platform/kit_window.h"
+#include "tests/support/game_fixture.h"
 
 namespace {
 
@@ -117,6 +126,94 @@ TEST(HudTest, BannerTimersAdvancePerDrawnFrameAndEnd) {
     DrawBanners();
     EXPECT_EQ(gStage.bannerATimer, 0);
     EXPECT_EQ(gStage.bannerBTimer, 0);
+}
+
+// The panel as drawn by the kit, headless, with the stand-in pictures.
+class HudDrawingTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(StartGameHeadless()); }
+    static void TearDownTestSuite() { StopGameHeadless(); }
+
+    void SetUp() override {
+        std::memset(&gGame, 0, sizeof gGame);
+        std::memset(&gStage, 0, sizeof gStage);
+        gGame.party.slot[1] = 1;
+        gGame.party.current = 1;
+        CharacterTable.hitPoints[1] = 100;
+        KeyHeld(kKeyC) = 0;
+    }
+
+    static std::vector<std::uint32_t> Hud() {
+        SelectDrawTarget(FrameTarget);
+        ClearDrawTarget();
+        WorldMode = 1;
+        DrawHud();
+        EXPECT_EQ(WorldMode, 1);
+        int w = 0;
+        int h = 0;
+        return KitTestCaptureImage(FrameTarget, &w, &h);
+    }
+
+    static int Lit(const std::vector<std::uint32_t>& rgba, int x0, int y0, int x1, int y1) {
+        int lit = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                if ((rgba[y * 640 + x] & 0xFFFFFF00u) != 0) ++lit;
+            }
+        }
+        return lit;
+    }
+};
+
+struct CellCase {
+    int frameCounter;
+    bool lit[3];
+};
+
+TEST_F(HudDrawingTest, TimerCellsShowOnlyTheDigitsOfTheValue) {
+    const CellCase cases[] = {
+        {0, {true, true, true}}, {10200, {false, true, true}}, {10800, {false, false, true}}};
+    for (const CellCase& c : cases) {
+        gStage.frameCounter = c.frameCounter;
+        const std::vector<std::uint32_t> frame = Hud();
+        ASSERT_EQ(frame.size(), 640u * 480u);
+        for (int cell = 0; cell < 3; ++cell) {
+            const int x = 272 + 32 * cell;
+            EXPECT_EQ(Lit(frame, x, 8, x + 32, 72) > 0, c.lit[cell])
+                << "frame " << c.frameCounter << " cell " << cell;
+        }
+    }
+}
+
+TEST_F(HudDrawingTest, GaugeBarGrowsFromItsBottomAndFlashesWhileCIsHeld) {
+    gGame.player.gauge = 0;
+    const std::vector<std::uint32_t> empty = Hud();
+    for (int gauge : {-19, -1, 19}) {
+        gGame.player.gauge = gauge;
+        EXPECT_TRUE(Hud() == empty) << "gauge " << gauge << " shows no bar";
+    }
+    gGame.player.gauge = 999;
+    const std::vector<std::uint32_t> almost = Hud();
+    gGame.player.gauge = 1000;
+    const std::vector<std::uint32_t> full = Hud();
+    EXPECT_FALSE(almost == full);
+    EXPECT_FALSE(empty == almost);
+    // Nothing of the bar reaches below its bottom row (62).
+    for (int y = 63; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            if (empty[y * 640 + x] != full[y * 640 + x]) {
+                ADD_FAILURE() << "the bar reaches " << x << ", " << y;
+                return;
+            }
+        }
+    }
+    KeyHeld(kKeyC) = 1;
+    gStage.cycleCounter = 1;
+    const std::vector<std::uint32_t> flash = Hud();
+    gStage.cycleCounter = 2;
+    EXPECT_TRUE(Hud() == full);
+    EXPECT_FALSE(flash == full);
+    KeyHeld(kKeyC) = 0;
 }
 
 } // namespace
