@@ -1,15 +1,11 @@
 #include "game/random_numbers.h"
 
-#include <cstdlib>
-
 namespace {
 unsigned long long gRandomState = 1;
 } // namespace
 
 void SeedRandomNumbers(unsigned seed) {
     gRandomState = seed;
-    // Code that still draws from the standard library's generator gets the same seed.
-    std::srand(seed);
 }
 
 int NextRandomNumber() {
