@@ -15,12 +15,26 @@
 
 namespace {
 
-// A scratch directory holding a complete map file whose wall layers fill the wall pool.
+char gScratch[] = "/tmp/map_bench_XXXXXX";
+
+void RemoveScratchDirectory() {
+    for (int n = 2; n <= 8; ++n) {
+        char name[64];
+        std::snprintf(name, sizeof name, "Map/MapData_00%d.dat", n);
+        std::remove(name);
+    }
+    rmdir("Map");
+    if (chdir("/") == 0) rmdir(gScratch);
+}
+
+// A scratch directory (removed at exit) holding complete map files whose wall layers fill the wall
+// pool.
 void PrepareMapFile() {
     static bool ready = false;
     if (ready) return;
-    char pattern[] = "/tmp/map_bench_XXXXXX";
-    if (!mkdtemp(pattern) || chdir(pattern) != 0 || mkdir("Map", 0755) != 0) std::abort();
+    if (!mkdtemp(gScratch) || chdir(gScratch) != 0) std::abort();
+    std::atexit(RemoveScratchDirectory);
+    if (mkdir("Map", 0755) != 0) std::abort();
     std::vector<unsigned char> bytes(kMapFileBytes, 0);
     for (int cell = 0; cell < kMapCells * kMapCells; ++cell) {
         bytes[kMapTilesOffset + 4 * cell] = static_cast<unsigned char>(1 + cell % 384);

@@ -13,12 +13,20 @@
 
 namespace {
 
-// One scratch directory per process, with the "Map" folder the game reads from.
+char gScratch[] = "/tmp/map_file_fuzz_XXXXXX";
+
+void RemoveScratchDirectory() {
+    std::remove("Map/MapData_002.dat");
+    rmdir("Map");
+    if (chdir("/") == 0) rmdir(gScratch);
+}
+
+// One scratch directory per process, with the "Map" folder the game reads from; removed at exit.
 bool EnterScratchDirectory() {
     static bool entered = false;
     if (entered) return true;
-    char pattern[] = "/tmp/map_file_fuzz_XXXXXX";
-    if (!mkdtemp(pattern) || chdir(pattern) != 0) return false;
+    if (!mkdtemp(gScratch) || chdir(gScratch) != 0) return false;
+    std::atexit(RemoveScratchDirectory);
     if (mkdir("Map", 0755) != 0) return false;
     entered = true;
     return true;
