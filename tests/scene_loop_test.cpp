@@ -37,7 +37,7 @@ TEST(RunGame, MinusOneWhenTheKitCannotStart) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(ProgramEntry(nullptr, nullptr, nullptr, 0), -1);
     const std::string message = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;  // one clear line
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message; // one clear line
     // Nothing after the failed start ran.
     EXPECT_EQ(CurrentScene, 0);
     EXPECT_EQ(ImageTable[8001], 0);
