@@ -173,6 +173,16 @@ TEST_F(KitRotated, ScaleGrowsAboutTheCentre) {
     EXPECT_EQ(At(frame, 100, 103), kBlack);
 }
 
+TEST_F(KitDrawing, AbsurdSizesAreRefusedInsteadOfBuilt) {
+    const int quad = LoadQuad();
+    EXPECT_EQ(DrawImageStretched(-2000000000, 0, 2000000000, 10, quad, 0), -1);
+    EXPECT_EQ(DrawImageRotated(100, 100, 1e9, 0.3, quad, 1, 0), -1);
+    EXPECT_EQ(DrawImageRotated(100, 100, NAN, 0.3, quad, 1, 0), 0);
+    EXPECT_EQ(DrawImageRotated(100, 100, 0.0, 0.3, quad, 1, 0), 0);
+    const auto frame = Frame();
+    for (int x = 0; x < 640; ++x) ASSERT_EQ(At(frame, x, 5), kBlack);
+}
+
 TEST_F(KitDrawing, PartDrawsTheChosenRectangleOnly) {
     const int sheet =
         Load("grid.bmp", 8, 8, [](int x, int y) { return (x < 4 ? 0x100000u : 0u) + (y * 8 + x); });

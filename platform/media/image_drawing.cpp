@@ -6,6 +6,9 @@
 
 namespace {
 
+// Far beyond any screen; larger pictures are refused rather than built.
+constexpr long long kLargestDrawnSide = 16384;
+
 int g_blendMode = 0;
 int g_blendValue = 255;
 
@@ -68,8 +71,10 @@ int DrawImage(int x, int y, int handle, int transparent) {
 int DrawImageStretched(int x1, int y1, int x2, int y2, int handle, int transparent) {
     MediaImageView view;
     if (!PrepareView(handle, transparent, &view)) return -1;
-    if (x2 <= x1 || y2 <= y1) return 0; // an empty rectangle (an empty gauge) draws nothing
-    const SDL_Rect destination = {x1, y1, x2 - x1, y2 - y1};
+    const long long width = static_cast<long long>(x2) - x1, height = static_cast<long long>(y2) - y1;
+    if (width <= 0 || height <= 0) return 0; // an empty rectangle (an empty gauge) draws nothing
+    if (width > kLargestDrawnSide || height > kLargestDrawnSide) return -1;
+    const SDL_Rect destination = {x1, y1, static_cast<int>(width), static_cast<int>(height)};
     return Copy(view, view.source, destination, false);
 }
 
@@ -77,6 +82,8 @@ int DrawImageRotated(int x, int y, double scale, double angle, int handle, int t
     MediaImageView view;
     if (!PrepareView(handle, transparent, &view)) return -1;
     if (!std::isfinite(scale) || !std::isfinite(angle) || scale <= 0.0) return 0;
+    // The software renderer builds the turned picture at its full size; refuse absurd sizes.
+    if (view.source.w * scale > kLargestDrawnSide || view.source.h * scale > kLargestDrawnSide) return -1;
     const float width = static_cast<float>(view.source.w * scale);
     const float height = static_cast<float>(view.source.h * scale);
     const SDL_FRect destination = {static_cast<float>(x) - width / 2.0f,
