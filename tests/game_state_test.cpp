@@ -3,12 +3,15 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "game/frame.h"
 #include "game/game_state.h"
 #include "game/image_table.h"
 #include "game/map_file.h"
 #include "game/player.h"
+#include "game/sound_table.h"
+#include "platform/kit_test.h"
 
 namespace {
 
@@ -330,7 +333,15 @@ TEST_F(GameStateTest, SweepsKillEnemiesAndRemoveBullets) {
     EXPECT_EQ(FindFreeSlot(kEnemyBulletPoolNo), 0);
     EXPECT_EQ(gGame.enemies.count, 3);
 
+    // A stand-in handle for the death sound, so that the kit's log shows each play.
+    KitTestUseHeadless(true);
+    KitTestClearSoundLog();
+    SoundTable[21] = 4321;
     ClearEnemiesOrBullets(2);
+    SoundTable[21] = 0;
+    int deathSounds = 0;
+    for (const std::string& line : KitTestSoundLog()) deathSounds += line == "play 4321 1 1";
+    EXPECT_EQ(deathSounds, 2);
     EXPECT_EQ(gGame.enemies.count, 1);
     EXPECT_EQ(gGame.enemies.active[2], 1) << "types of 300 and above survive";
     EXPECT_EQ(gGame.enemies.highWater, 2);
