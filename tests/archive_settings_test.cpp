@@ -1,0 +1,90 @@
+// The reader's settings: extension limits and default, the key string cut at 12 bytes and its flag,
+// and the archives-off flag notifying the routing switch only on a change.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "archive/archive_settings.h"
+
+namespace {
+
+TEST(ArchiveSettings, ExtensionIsStoredOrFallsBackToTheDefault) {
+    struct Row {
+        const char* given; // none for a null pointer
+        std::string stored;
+        const char* effective;
+    };
+    const std::string longest(63, 'e');
+    const std::string tooLong(64, 'e');
+    const Row rows[] = {
+        {"dat", "dat", "dat"},
+        {nullptr, "", "DXA"},
+        {"", "", "DXA"},
+        {longest.c_str(), longest, longest.c_str()},
+        {tooLong.c_str(), "", "DXA"},
+        {"Pak", "Pak", "Pak"},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(SetArchiveExtension(row.given), 0);
+        EXPECT_EQ(GetArchiveExtension(), row.stored);
+        EXPECT_EQ(GetArchiveExtensionLength(), static_cast<int>(row.stored.size()));
+        EXPECT_STREQ(GetEffectiveArchiveExtension(), row.effective);
+    }
+    SetArchiveExtension(nullptr);
+}
+
+TEST(ArchiveSettings, KeyStringKeepsTwelveBytesAndItsFlag) {
+    EXPECT_EQ(SetArchiveKeyString("quillmarchtenbrooks"), 0);
+    EXPECT_EQ(GetArchiveKeySet(), 1);
+    EXPECT_STREQ(GetArchiveKeyString(), "quillmarchte");
+    EXPECT_STREQ(GetArchiveKeyForOpen(), "quillmarchte");
+    SetArchiveKeyString("abcdefghijkl");
+    EXPECT_STREQ(GetArchiveKeyString(), "abcdefghijkl");
+    SetArchiveKeyString("abcdefghijk\x82\xA0"); // the cut counts bytes: half a character stays
+    EXPECT_STREQ(GetArchiveKeyString(), "abcdefghijk\x82");
+    SetArchiveKeyString(nullptr);
+    EXPECT_EQ(GetArchiveKeySet(), 0);
+    EXPECT_STREQ(GetArchiveKeyString(), "abcdefghijk\x82"); // still in the buffer, no longer used
+    EXPECT_EQ(GetArchiveKeyForOpen(), nullptr);
+    SetArchiveKeyString("");
+    EXPECT_EQ(GetArchiveKeySet(), 1);
+    EXPECT_STREQ(GetArchiveKeyForOpen(), "");
+    SetArchiveKeyString(nullptr);
+}
+
+int g_judged = 0;
+int g_installed = 0;
+int g_offSeenByJudge = -1;
+int g_defaultInstalled = 1;
+
+TEST(ArchiveSettings, ArchivesOffNotifiesTheSwitchOnlyOnAChange) {
+    SetArchivesOffFlag(0);
+    SetArchiveRoutingHooks(
+        [] {
+            ++g_judged;
+            g_offSeenByJudge = GetArchivesOff();
+            return g_defaultInstalled;
+        },
+        [] { ++g_installed; });
+    EXPECT_EQ(ChangeArchivesOff(0), 0); // no change: nothing is asked
+    EXPECT_EQ(g_judged, 0);
+    EXPECT_EQ(ChangeArchivesOff(1), 0);
+    EXPECT_EQ(GetArchivesOff(), 1);
+    EXPECT_EQ(g_judged, 1);
+    EXPECT_EQ(g_offSeenByJudge, 0); // judged while the old value held
+    EXPECT_EQ(g_installed, 1);
+    g_defaultInstalled = 0; // a caller's own table: the flag changes, the table stays
+    EXPECT_EQ(ChangeArchivesOff(5), 0);
+    EXPECT_EQ(GetArchivesOff(), 1);
+    EXPECT_EQ(g_judged, 1);
+    ChangeArchivesOff(0);
+    EXPECT_EQ(GetArchivesOff(), 0);
+    EXPECT_EQ(g_judged, 2);
+    EXPECT_EQ(g_installed, 1);
+    SetArchiveRoutingHooks(nullptr, nullptr);
+    ChangeArchivesOff(1);
+    EXPECT_EQ(GetArchivesOff(), 1);
+    SetArchivesOffFlag(0);
+}
+
+} // namespace
