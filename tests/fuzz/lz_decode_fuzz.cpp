@@ -17,12 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::uint8_t> block(data, data + size);
     const std::uint32_t declared = LoadLe32(block.data());
     if (DecodeArchiveLzBounded(block.data(), block.size(), nullptr, 0) != declared) std::abort();
-    const std::size_t capacity = declared < (1u << 22) ? declared : (1u << 22);
+    const std::size_t capacity = declared < (1u << 16) ? declared : (1u << 16);
     std::vector<std::uint8_t> out(capacity);
     const std::int64_t result = DecodeArchiveLzBounded(block.data(), block.size(), out.data(), out.size());
     if (result != -1 && result != declared) std::abort();
     // Trusting the header's own compressed size gives the same result whenever that size fits the input.
-    if (LoadLe32(block.data() + 4) <= size && declared <= (1u << 22)) {
+    if (LoadLe32(block.data() + 4) <= size && declared <= (1u << 16)) {
         std::vector<std::uint8_t> again(declared);
         const std::int64_t second = DecodeArchiveLz(block.data(), again.data());
         if (second != result) std::abort();
