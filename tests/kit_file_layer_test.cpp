@@ -95,6 +95,7 @@ TEST_F(FileLayer, WholeFileReadRefusesWhatLoadersCannotUse) {
 
 // A stream whose read delivers less than it was asked for must not pass as a whole file.
 TEST_F(FileLayer, WholeFileReadRefusesAShortRead) {
+    g_StreamFunctions = kPlainStreamSet;
     const std::string path = folder_.Write("short.bin", {1, 2, 3, 4});
     g_StreamFunctions.read = [](void*, std::size_t, std::size_t, KitFileHandle) -> std::size_t { return 0; };
     std::vector<unsigned char> bytes;
@@ -103,6 +104,7 @@ TEST_F(FileLayer, WholeFileReadRefusesAShortRead) {
 }
 
 TEST_F(FileLayer, CurrentDirectoryGoesThroughTheTable) {
+    g_StreamFunctions = kPlainStreamSet;
     char before[260] = {};
     ASSERT_GT(KitGetCurrentDirectory(before), 0);
     EXPECT_NE(KitSetCurrentDirectory(folder_.path().c_str()), 0);

@@ -110,6 +110,7 @@ int g_soundOpens = 0;
 TEST_F(KitSound, SoundsAreReadThroughTheStreamTable) {
     const StreamFunctionTable saved = g_StreamFunctions;
     g_soundOpens = 0;
+    g_StreamFunctions = kPlainStreamSet;
     g_StreamFunctions.open = [](const char* path, int cacheFlag, int third, int asyncFlag) {
         ++g_soundOpens;
         return kPlainStreamSet.open(path, cacheFlag, third, asyncFlag);
