@@ -2,7 +2,9 @@
 // the end, whatever the game or the reader did to it meanwhile.
 #include <cstring>
 
+#include "archive/archive_table.h"
 #include "platform/kit_file.h"
+#include "platform/kit_stream_routing.h"
 
 namespace {
 
@@ -12,8 +14,10 @@ bool g_started = false;
 } // namespace
 
 int KitFileLayerStart() {
-    // The archive layer's start-up (its lock and the collection of unused archives) and the installation of
-    // the default stream set belong here, before the directory is saved.
+    // The archive layer first (its lock, and archives no file uses closed), then the default stream set for the
+    // archives setting, so that the directory is saved through the set that will serve the game.
+    InitArchiveLayer();
+    SelectDefaultStreamSet(nullptr);
     std::memset(g_savedDirectory, 0, sizeof g_savedDirectory);
     KitGetCurrentDirectory(g_savedDirectory);
     g_savedDirectory[sizeof g_savedDirectory - 1] = '\0';
@@ -24,7 +28,8 @@ int KitFileLayerStart() {
 int KitFileLayerEnd() {
     if (!g_started) return -1;
     if (g_savedDirectory[0] != '\0') KitSetCurrentDirectory(g_savedDirectory);
-    // The archive layer's shutdown belongs here, after the directory is restored.
+    // Archives still held by open files stay open; the others are closed.
+    TermArchiveLayer();
     g_started = false;
     return 0;
 }

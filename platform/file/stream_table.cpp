@@ -1,5 +1,6 @@
 // The file layer's table of twelve operations, the plain set in table form, and one forwarder per slot.
 #include "platform/kit_file.h"
+#include "platform/kit_stream_routing.h"
 
 namespace {
 
@@ -53,8 +54,9 @@ const StreamFunctionTable kPlainStreamSet = {
     PlainFindClose,
 };
 
-// Until the archive-aware set is wired in, the plain set serves every file, even before the kit starts.
-StreamFunctionTable g_StreamFunctions = kPlainStreamSet;
+// The archive-aware set serves files from the start, even before the kit starts; kit start-up then installs
+// the default set for the archives setting.
+StreamFunctionTable g_StreamFunctions = kArchiveStreamSet;
 
 KitFileHandle KitFileOpen(const char* path, int cacheFlag, int third, int asyncFlag) {
     if (g_StreamFunctions.open == nullptr || path == nullptr) return 0;
