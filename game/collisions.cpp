@@ -23,10 +23,32 @@ bool Overlap(double x1, double y1, double hw1, double hh1, double x2, double y2,
     return std::fabs(x1 - x2) < hw1 + hw2 && std::fabs(y1 - y2) < hh1 + hh2;
 }
 
-bool HitsSolidWall(double x, double y, double hw, double hh) {
+// The solid walls gathered once per pass into plain arrays: walls never change while the contacts
+// are settled, and every shot and bullet scans all of them.
+struct SolidWallList {
+    double x[kWallSlots], y[kWallSlots];
+    double halfWidth[kWallSlots], halfHeight[kWallSlots];
+    int count;
+};
+SolidWallList gSolidWalls;
+
+void GatherSolidWalls() {
     const WallPool& w = gGame.walls;
-    for (int i = 0; i <= w.highWater; ++i) {
+    int n = 0;
+    for (int i = 0; i <= w.highWater && i < kWallSlots; ++i) {
         if (w.active[i] != 1 || w.kind[i] != kWallSolid) continue;
+        gSolidWalls.x[n] = w.x[i];
+        gSolidWalls.y[n] = w.y[i];
+        gSolidWalls.halfWidth[n] = w.halfWidth[i];
+        gSolidWalls.halfHeight[n] = w.halfHeight[i];
+        ++n;
+    }
+    gSolidWalls.count = n;
+}
+
+bool HitsSolidWall(double x, double y, double hw, double hh) {
+    const SolidWallList& w = gSolidWalls;
+    for (int i = 0; i < w.count; ++i) {
         if (Overlap(x, y, hw, hh, w.x[i], w.y[i], w.halfWidth[i], w.halfHeight[i])) return true;
     }
     return false;
@@ -132,6 +154,7 @@ void PickUpItems() {
 } // namespace
 
 void ResolveCollisions() {
+    GatherSolidWalls();
     ResolveShots();
     ResolveEnemyBullets();
     PickUpItems();

@@ -41,6 +41,29 @@ int SpawnPeriod() {
     return (15 - gStage.stage - gStage.difficulty) * 2;
 }
 
+// Every wall, both kinds, gathered once per pass in slot order: walls never change while the enemies
+// act, and each walking minion scans all of them.
+struct WallList {
+    double x[kWallSlots], y[kWallSlots];
+    double halfWidth[kWallSlots], halfHeight[kWallSlots];
+    int count;
+};
+WallList gWallList;
+
+void GatherWalls() {
+    const WallPool& w = gGame.walls;
+    int n = 0;
+    for (int i = 0; i <= w.highWater && i < kWallSlots; ++i) {
+        if (w.active[i] != 1) continue;
+        gWallList.x[n] = w.x[i];
+        gWallList.y[n] = w.y[i];
+        gWallList.halfWidth[n] = w.halfWidth[i];
+        gWallList.halfHeight[n] = w.halfHeight[i];
+        ++n;
+    }
+    gWallList.count = n;
+}
+
 bool InActivityWindow(int slot) {
     const EnemyPool& e = gGame.enemies;
     const int cx = static_cast<int>(CameraX);
@@ -68,9 +91,8 @@ void BlockMinionStep(int slot) {
     double vy = e.vy[slot];
     const PlayerState& p = gGame.player;
     bool stopped = BlockStep(x, y, hw, hh, vx, vy, p.x, p.y, p.bodyHalfWidth, p.bodyHalfHeight);
-    const WallPool& w = gGame.walls;
-    for (int i = 0; !stopped && i <= w.highWater; ++i) {
-        if (w.active[i] != 1) continue;
+    const WallList& w = gWallList;
+    for (int i = 0; !stopped && i < w.count; ++i) {
         stopped = BlockStep(x, y, hw, hh, vx, vy, w.x[i], w.y[i], w.halfWidth[i], w.halfHeight[i]);
     }
     for (int i = 0; !stopped && i <= e.highWater; ++i) {
@@ -206,6 +228,7 @@ bool SpawnPlaceBlocked(int px, int py) {
 
 void UpdateEnemies() {
     if (gStage.freezeFlag != 0) return;
+    GatherWalls();
     // The bound is re-read at every step: a minion spawned above the visited slot acts this same pass.
     for (int slot = 0; slot <= gGame.enemies.highWater; ++slot) {
         if (gGame.enemies.active[slot] != 1) continue;
