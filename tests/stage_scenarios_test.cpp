@@ -85,6 +85,16 @@ TEST_F(StageScenarioTest, ShootingDownTheGoalClearsTheStage) {
     EXPECT_EQ(gStage.leaveFlag, 1);
     EXPECT_EQ(CurrentScene, kSceneNextStage);
     KitTestReleaseAllKeys();
+
+    // The scene loop takes the game on to stage 3.
+    EndAfterFrames(3);
+    RunSceneLoop();
+    EXPECT_EQ(gStage.stage, 3);
+    EXPECT_EQ(gStage.stageClearCounter, 0);
+    EXPECT_GE(FindType(105), 0) << "stage 3 is set up with its own goal";
+    // The kit now reports its window closed for good: start afresh for the tests that follow.
+    StopGameHeadless();
+    ASSERT_TRUE(StartGameHeadless());
 }
 
 TEST_F(StageScenarioTest, LosingEveryCharacterOffersTheContinueAndYesRestarts) {
