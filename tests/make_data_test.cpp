@@ -268,6 +268,25 @@ TEST(MakeData, TheSameBytesOnEveryRun) {
     nftw(pattern, RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
+TEST(MakeData, MakingTheSetAgainKeepsThePlayersSaveFile) {
+    const std::string path = Dir() + "/save_data.dat";
+    const std::vector<unsigned char> original = ReadFile(path);
+    std::vector<unsigned char> saved = original;
+    saved[4] = 1;  // initialised
+    saved[14] = 9; // Z on button 5
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(saved.data(), 1, saved.size(), f);
+    std::fclose(f);
+    std::string error;
+    EXPECT_TRUE(MakeDataSet(Dir().c_str(), &error)) << error;
+    EXPECT_EQ(ReadFile(path), saved);
+    f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(original.data(), 1, original.size(), f);
+    std::fclose(f);
+}
+
 TEST(MakeData, FailsWithAReasonWhenTheFolderCannotBeMade) {
     std::string error;
     EXPECT_FALSE(MakeDataSet(nullptr, &error));

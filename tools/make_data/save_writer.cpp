@@ -1,5 +1,6 @@
 #include "tools/make_data/save_writer.h"
 
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -20,7 +21,9 @@ std::vector<std::uint8_t> BuildSaveFile() {
 bool WriteSaveFile(const std::string& dataDir, std::string* error) {
     const std::string path = dataDir + "/save_data.dat";
     const std::vector<std::uint8_t> bytes = BuildSaveFile();
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    // The player's key configuration lives in this file: a data set made again over an old one keeps it.
+    std::FILE* f = std::fopen(path.c_str(), "wbx");
+    if (f == nullptr && errno == EEXIST) return true;
     if (f == nullptr) {
         if (error) *error = "cannot create " + path;
         return false;

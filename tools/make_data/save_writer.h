@@ -8,4 +8,5 @@
 constexpr std::size_t kSaveFileSize = 34;
 
 std::vector<std::uint8_t> BuildSaveFile();
+// Leaves a save file that is already there alone: it may hold the player's settings.
 bool WriteSaveFile(const std::string& dataDir, std::string* error);
