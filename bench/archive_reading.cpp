@@ -1,0 +1,124 @@
+// Reading the stand-in data set from its archives against reading it from the plain folders: every file
+// read whole as the kit's loaders read it, and the game's start-up load of sheets and sound effects.
+// The data set is generated into a temporary folder with the build's make-data and pack-archive tools.
+#include <benchmark/benchmark.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "game/image_table.h"
+#include "game/sound_table.h"
+#include "platform/kit_archive_settings.h"
+#include "platform/kit_file.h"
+#include "platform/kit_test.h"
+#include "platform/kit_window.h"
+#include "archive/archive_key_setting.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct DataSet {
+    std::string plain;              // Data01..03 as folders
+    std::string packed;             // Data01..03 as archives only
+    std::vector<std::string> files; // relative paths of every data file
+    bool ready = false;
+};
+
+std::string BuildFolder() {
+    char exe[PATH_MAX] = {};
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return ".";
+    const fs::path path(std::string(exe, static_cast<std::size_t>(n)));
+    return path.parent_path().parent_path().string(); // .../bench/bench_x -> build folder
+}
+
+const DataSet& Data() {
+    static DataSet data;
+    static bool tried = false;
+    if (tried) return data;
+    tried = true;
+    static char temp[] = "/tmp/qm_bench_archives_XXXXXX";
+    if (mkdtemp(temp) == nullptr) return data;
+    std::atexit([] { fs::remove_all(temp); });
+    const std::string tools = BuildFolder() + "/tools/";
+    data.plain = std::string(temp) + "/plain";
+    data.packed = std::string(temp) + "/packed";
+    fs::create_directories(data.plain);
+    fs::create_directories(data.packed);
+    if (std::system((tools + "make-data " + data.plain + " >/dev/null").c_str()) != 0) return data;
+    for (const char* folder : {"Data01", "Data02", "Data03"}) {
+        const std::string command = tools + "pack-archive " + data.plain + "/" + folder + " " + data.packed +
+                                    "/" + folder + ".dat >/dev/null";
+        if (std::system(command.c_str()) != 0) return data;
+        for (const auto& entry : fs::directory_iterator(data.plain + "/" + folder)) {
+            if (entry.is_regular_file())
+                data.files.push_back(std::string(folder) + "/" + entry.path().filename().string());
+        }
+    }
+    SetArchivesEnabled(1);
+    SetArchiveFileExtension("dat");
+    SetArchiveKey(kDataArchiveKeyString);
+    data.ready = !data.files.empty();
+    return data;
+}
+
+bool Enter(const DataSet& data, bool packed) {
+    return data.ready && chdir((packed ? data.packed : data.plain).c_str()) == 0;
+}
+
+void ReadEveryFile(benchmark::State& state) {
+    const DataSet& data = Data();
+    if (!Enter(data, state.range(0) != 0)) {
+        state.SkipWithError("no data set (build make-data and pack-archive first)");
+        return;
+    }
+    std::vector<unsigned char> bytes;
+    std::int64_t total = 0;
+    for (auto _ : state) {
+        for (const std::string& file : data.files) {
+            if (KitReadWholeFile(file.c_str(), &bytes) != 0) {
+                state.SkipWithError(("cannot read " + file).c_str());
+                return;
+            }
+            total += static_cast<std::int64_t>(bytes.size());
+        }
+    }
+    state.SetBytesProcessed(total);
+    state.SetLabel(state.range(0) != 0 ? "archives" : "folders");
+}
+BENCHMARK(ReadEveryFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void StartUpLoad(benchmark::State& state) {
+    const DataSet& data = Data();
+    if (!Enter(data, state.range(0) != 0)) {
+        state.SkipWithError("no data set (build make-data and pack-archive first)");
+        return;
+    }
+    static bool started = false;
+    if (!started) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        KitTestUseHeadless(true);
+        if (StartKit() != 0) {
+            state.SkipWithError("the kit does not start");
+            return;
+        }
+        started = true;
+    }
+    for (auto _ : state) {
+        LoadImages();
+        LoadSoundEffects();
+    }
+    state.SetLabel(state.range(0) != 0 ? "archives" : "folders");
+}
+// Each load keeps its handles, so a few rounds are enough.
+BENCHMARK(StartUpLoad)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
