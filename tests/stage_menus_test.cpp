@@ -2,13 +2,21 @@
 // key table as the stage frame drives them.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
+#include "game/frame.h"
 #include "game/game_state.h"
+#include "game/image_table.h"
 #include "game/key_table.h"
 #include "game/player.h"
 #include "game/scene_loop.h"
 #include "game/stage_menus.h"
+#include "platform/kit_draw.h"
+#include "platform/kit_test.h"
+#include "platform/kit_window.h"
+#include "tests/support/game_fixture.h"
 
 namespace {
 
@@ -235,6 +243,110 @@ TEST_F(StageMenusTest, ContinueMenuLatches) {
     EXPECT_EQ(CurrentScene, kSceneTitle);
     EXPECT_EQ(KeyLatch(kKeyLeft), 1) << "LEFT and RIGHT are not looked at";
     EXPECT_EQ(gStage.continueFlag, 1);
+}
+
+// The menus as the kit draws them over the frame, headless with the stand-in pictures and fonts.
+class StageMenusDrawingTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(StartGameHeadless()); }
+    static void TearDownTestSuite() { StopGameHeadless(); }
+
+    void SetUp() override {
+        std::memset(&gGame, 0, sizeof gGame);
+        std::memset(&gStage, 0, sizeof gStage);
+        for (int c = 1; c <= 8; ++c) CharacterTable.hitPoints[c] = 100;
+        gGame.party.slot[1] = 1;
+        gGame.party.slot[2] = 2;
+        gGame.party.slot[3] = 3;
+        gGame.party.current = 1;
+        WorldMode = 0;
+    }
+
+    static std::vector<std::uint32_t> Capture() {
+        int w = 0;
+        int h = 0;
+        return KitTestCaptureImage(FrameTarget, &w, &h);
+    }
+
+    // The menus, then (on a cleared target) one plain picture: a blend mode left behind by the menus
+    // would show in that picture.
+    static std::vector<std::uint32_t> MenusThenPicture(std::vector<std::uint32_t>* menus) {
+        SelectDrawTarget(FrameTarget);
+        ClearDrawTarget();
+        DrawStageMenus();
+        *menus = Capture();
+        ClearDrawTarget();
+        DrawImage(100, 100, ImageTable[3001], 1);
+        return Capture();
+    }
+
+    static int LitIn(const std::vector<std::uint32_t>& rgba, int x0, int y0, int x1, int y1) {
+        int lit = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                if ((rgba[y * 640 + x] & 0xFFFFFF00u) != 0) ++lit;
+            }
+        }
+        return lit;
+    }
+};
+
+TEST_F(StageMenusDrawingTest, EveryMenuDrawsInItsBoxAndLeavesNoBlendBehind) {
+    SelectDrawTarget(FrameTarget);
+    ClearDrawTarget();
+    DrawImage(100, 100, ImageTable[3001], 1);
+    const std::vector<std::uint32_t> plain = Capture();
+    ASSERT_GT(CountNonBlackPixels(plain), 0);
+
+    struct {
+        int pause, cont, id;
+        int x0, y0, x1, y1; // the box the menu lies in
+    } const cases[] = {
+        {1, 0, 1, 160, 176, 480, 272},
+        {1, 0, 21, 160, 176, 480, 272},
+        {1, 0, 11, 96, 96, 544, 416},
+        {0, 1, 1, 160, 176, 480, 272},
+    };
+    for (const auto& c : cases) {
+        gStage.pauseFlag = c.pause;
+        gStage.continueFlag = c.cont;
+        MenuReset(gStageMenu, 1, 1, 2, 1);
+        if (c.id != 1) MenuPush(gStageMenu, c.id, StageMenuRows(c.id), 1);
+        gStage.nextPick = 1;
+        std::vector<std::uint32_t> menus;
+        const std::vector<std::uint32_t> after = MenusThenPicture(&menus);
+        SCOPED_TRACE(testing::Message() << "menu " << c.id << (c.cont ? " (continue)" : ""));
+        EXPECT_GT(LitIn(menus, c.x0, c.y0, c.x1, c.y1), 0);
+        EXPECT_TRUE(after == plain) << "the blend mode is back to none after the menus";
+    }
+    gStage.pauseFlag = 0;
+    gStage.continueFlag = 0;
+    std::vector<std::uint32_t> menus;
+    MenusThenPicture(&menus);
+    EXPECT_EQ(CountNonBlackPixels(menus), 0) << "no menu open, nothing drawn";
+}
+
+TEST_F(StageMenusDrawingTest, ChangeOrderCrossesOutCharactersWithoutHitPoints) {
+    gStage.pauseFlag = 1;
+    MenuReset(gStageMenu, 1, 1, 2, 1);
+    MenuPush(gStageMenu, 11, StageMenuRows(11), 1);
+    gStage.nextPick = 1;
+    std::vector<std::uint32_t> alive;
+    MenusThenPicture(&alive);
+    CharacterTable.hitPoints[4] = 0;
+    std::vector<std::uint32_t> fallen;
+    MenusThenPicture(&fallen);
+    // Character 4's icon lies at (352, 192); nothing else changes.
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const bool inIcon = x >= 352 && x < 384 && y >= 192 && y < 224;
+            if (!inIcon && alive[y * 640 + x] != fallen[y * 640 + x]) {
+                ADD_FAILURE() << "changed outside the icon at " << x << ", " << y;
+                return;
+            }
+        }
+    }
+    EXPECT_FALSE(alive == fallen);
 }
 
 } // namespace
