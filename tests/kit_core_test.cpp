@@ -119,6 +119,12 @@ TEST(PlainFind, ListsMatchesWithSizesAndDates) {
     EXPECT_EQ(data.isDirectory, 1);
     PlainFindClose(handle);
     EXPECT_EQ(PlainFindFirst((temp.path() + "/*.mid").c_str(), &data), -1);
+    int all = 0;
+    handle = PlainFindFirst((temp.path() + "/*.*").c_str(), nullptr);
+    ASSERT_NE(handle, -1);
+    for (all = 1; PlainFindNext(handle, nullptr) == 0;) ++all;
+    PlainFindClose(handle);
+    EXPECT_EQ(all, 6); // ".", "..", Sub and the three files
     EXPECT_EQ(PlainFindFirst((temp.path() + "/nowhere/*").c_str(), &data), -1);
 }
 

@@ -40,7 +40,9 @@ void FillDate(std::time_t seconds, KitDateRecord* out) {
 // Next entry of the folder that matches; false when the folder is exhausted.
 bool NextMatch(PlainFindState* state, KitFindData* out) {
     while (const dirent* entry = ::readdir(state->dir)) {
-        if (::fnmatch(state->pattern, entry->d_name, FNM_CASEFOLD) != 0) continue;
+        // "*.*" names every entry, extension or not, as callers from the data's home system expect.
+        const char* pattern = std::strcmp(state->pattern, "*.*") == 0 ? "*" : state->pattern;
+        if (::fnmatch(pattern, entry->d_name, FNM_CASEFOLD) != 0) continue;
         if (out == nullptr) return true;
         std::memset(out, 0, sizeof(*out));
         if (CopyStringBounded(out->name, sizeof(out->name), entry->d_name) < 0) continue;

@@ -1,6 +1,8 @@
 // Archive opening and member lookup on arbitrary bytes, from a file and from memory. Whatever the
 // input, an open either fails or yields tables whose every lookup stays inside them, members decode
 // within their buffers, and an image held in memory comes back unchanged when it closes.
+// Long runs: clang++ -std=c++17 -O1 -g -I. -fsanitize=fuzzer,address,undefined
+//   tests/fuzz/archive_open_fuzz.cpp archive/*.cpp platform/core/*.cpp -o archive_open_fuzz
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

@@ -1,5 +1,7 @@
 // The LZ decoder on arbitrary blocks: it must stay inside the block and the destination, and a block
 // that claims success must have produced exactly its declared size.
+// Long runs: clang++ -std=c++17 -O1 -g -I. -fsanitize=fuzzer,address,undefined
+//   tests/fuzz/lz_decode_fuzz.cpp archive/archive_lz.cpp platform/core/*.cpp -o lz_decode_fuzz
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
