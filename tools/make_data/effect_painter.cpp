@@ -32,11 +32,10 @@ void PaintShot(Canvas& c, const Rect& cell, int kind) {
         }
         c.FillEllipse(cx, cy, 6, 6, {255, 240, 160});
         break;
-    case 4: // a green crescent blade
-        c.Ring(cx, cy, 14, 10, {60, 230, 90});
-        c.FillEllipse(cx - 7, cy, 10, 15, kKeyGreen);
-        c.Ring(cx, cy, 12, 11, {200, 255, 200});
-        c.FillEllipse(cx - 8, cy, 9, 15, kKeyGreen);
+    case 4: // a wide crescent blade facing right
+        c.FillEllipse(cx, cy, 14, 14, {40, 160, 230});
+        c.FillEllipse(cx + 2, cy, 11, 12, {190, 240, 255});
+        c.FillEllipse(cx - 7, cy, 12, 15, kKeyGreen);
         break;
     case 5: // enemy bullet of type 1: a red orb with a dark rim
         c.FillEllipse(cx, cy, 8, 8, {60, 0, 0});
