@@ -107,7 +107,7 @@ int ArchiveFindNext(ArchiveFindState* state, KitFindData* out) {
         const ArchiveFileEntry entry = LoadArchiveFileEntry(entryBytes, context->version);
         const char* stored = ArchiveStoredName(context, entry.nameOffset);
         // A name too long for the find record is not reported rather than reported cut.
-        if (std::strlen(stored) >= sizeof(out->name)) continue;
+        if (std::strlen(stored) >= sizeof(KitFindData::name)) continue;
         if (MatchWildcardBytes(ArchiveUpperName(context, entry.nameOffset), state->pattern,
                                context->charSetCode) != 0) {
             continue;

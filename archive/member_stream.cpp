@@ -26,17 +26,23 @@ std::uint32_t MemberKeyPosition(const ArchiveFileStream* stream, std::int64_t me
 }
 
 // Reads, deciphers and decodes a compressed member whole. False when any of it is missing or the block
-// does not decode to exactly the member's recorded size.
+// does not decode to exactly the member's recorded size. The block's own header is checked against that
+// size before the output is allocated, so a damaged entry cannot ask for memory its block never fills.
 bool DecodeCompressedMember(ArchiveFileStream* stream, PlainFile* file, std::uint32_t compressedSize) {
+    if (compressedSize < kArchiveLzHeaderSize) return false;
     auto* raw = static_cast<std::uint8_t*>(AllocateKitMemory(compressedSize, kModule, __LINE__));
-    auto* decoded = static_cast<std::uint8_t*>(AllocateKitMemory(stream->dataSize, kModule, __LINE__));
-    bool ok = raw != nullptr && decoded != nullptr &&
-              PlainFileSeek(file, MemberFileOffset(stream, 0), 0) == 0 &&
+    bool ok = raw != nullptr && PlainFileSeek(file, MemberFileOffset(stream, 0), 0) == 0 &&
               PlainFileRead(raw, 1, compressedSize, file) == compressedSize;
+    std::uint8_t* decoded = nullptr;
     if (ok) {
         XorWithArchiveKey(raw, compressedSize, MemberKeyPosition(stream, 0), &stream->context->key);
-        ok = DecodeArchiveLzBounded(raw, compressedSize, decoded, stream->dataSize) ==
+        ok = DecodeArchiveLzBounded(raw, compressedSize, nullptr, 0) ==
              static_cast<std::int64_t>(stream->dataSize);
+    }
+    if (ok) {
+        decoded = static_cast<std::uint8_t*>(AllocateKitMemory(stream->dataSize, kModule, __LINE__));
+        ok = decoded != nullptr && DecodeArchiveLzBounded(raw, compressedSize, decoded, stream->dataSize) ==
+                                       static_cast<std::int64_t>(stream->dataSize);
     }
     FreeKitMemory(raw);
     if (!ok) {
@@ -107,7 +113,6 @@ std::size_t ReadArchiveFileStream(ArchiveFileStream* stream, void* destination, 
         if (delivered < wanted) stream->eof = 1;
     }
     stream->position += static_cast<std::int64_t>(delivered);
-    if (delivered == wanted) stream->eof = 0;
     return delivered;
 }
 

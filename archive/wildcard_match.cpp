@@ -1,5 +1,7 @@
 #include "archive/wildcard_match.h"
 
+#include <cstring>
+
 #include "platform/kit_core.h"
 
 namespace {
@@ -13,6 +15,8 @@ int CharLength(const unsigned char* s, int charSetCode) {
 } // namespace
 
 int MatchWildcardBytes(const char* name, const char* pattern, int charSetCode) {
+    // "*.*" alone names every entry, with an extension or not, as a folder search does.
+    if (std::strcmp(pattern, "*.*") == 0) return 0;
     auto n = reinterpret_cast<const unsigned char*>(name);
     auto p = reinterpret_cast<const unsigned char*>(pattern);
     // The last star seen and where its run in the name ends for now; a later mismatch lets that run

@@ -32,25 +32,24 @@ TEST_P(WildcardTest, MatchesAsAFolderSearch) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, WildcardTest,
-    ::testing::Values(MatchCase{"A.BMP", "*.BMP", 1, true}, MatchCase{"X.Y.BMP", "*.BMP", 1, true},
-                      MatchCase{"X.BMP.TXT", "*.BMP", 1, false}, MatchCase{"ABAB", "*B", 1, true},
-                      MatchCase{"AB", "*B", 1, true}, MatchCase{"ABA", "*B", 1, false},
-                      MatchCase{"A", "A*", 1, true}, MatchCase{"AB", "A*", 1, true},
-                      MatchCase{"BA", "A*", 1, false}, MatchCase{"A", "*?", 1, true},
-                      MatchCase{"ABC", "*?", 1, true}, MatchCase{"", "*?", 1, false},
-                      MatchCase{"ABC", "?*?", 1, true}, MatchCase{"A", "?*?", 1, false},
-                      MatchCase{"AXXBXXC", "A*B*C", 1, true}, MatchCase{"AXXBXX", "A*B*C", 1, false},
-                      MatchCase{"MISSISSIPPI", "*SIP*", 1, true}, MatchCase{"AAAB", "*AAB", 1, true},
-                      MatchCase{"", "*", 1, true}, MatchCase{"", "", 1, true}, MatchCase{"A", "", 1, false},
-                      MatchCase{"..", "*.*", 1, true}, MatchCase{"README", "*.*", 1, false},
-                      MatchCase{"A.", "*.*", 1, true}, MatchCase{".", "?", 1, true},
-                      MatchCase{"AB", "?", 1, false}, MatchCase{"SHOT01.WAV", "SHOT??.WAV", 1, true},
-                      MatchCase{"SHOT1.WAV", "SHOT??.WAV", 1, false}, MatchCase{"A", "***A**", 1, true},
-                      // A double-byte character is one character for '?' and is compared whole.
-                      MatchCase{"\x83\x41", "?", 1, true}, MatchCase{"\x83\x41", "??", 1, false},
-                      MatchCase{"\x83\x41\x42", "*B", 1, true}, MatchCase{"\x83\x42", "*B", 1, false},
-                      MatchCase{"\x83\x42", "*\x42", 4, false}, MatchCase{"\xa1\x42", "?", 4, true},
-                      MatchCase{"\xa1\x42", "?", 1, false}, MatchCase{"\x83", "?", 1, true}));
+    ::testing::Values(
+        MatchCase{"A.BMP", "*.BMP", 1, true}, MatchCase{"X.Y.BMP", "*.BMP", 1, true},
+        MatchCase{"X.BMP.TXT", "*.BMP", 1, false}, MatchCase{"ABAB", "*B", 1, true},
+        MatchCase{"AB", "*B", 1, true}, MatchCase{"ABA", "*B", 1, false}, MatchCase{"A", "A*", 1, true},
+        MatchCase{"AB", "A*", 1, true}, MatchCase{"BA", "A*", 1, false}, MatchCase{"A", "*?", 1, true},
+        MatchCase{"ABC", "*?", 1, true}, MatchCase{"", "*?", 1, false}, MatchCase{"ABC", "?*?", 1, true},
+        MatchCase{"A", "?*?", 1, false}, MatchCase{"AXXBXXC", "A*B*C", 1, true},
+        MatchCase{"AXXBXX", "A*B*C", 1, false}, MatchCase{"MISSISSIPPI", "*SIP*", 1, true},
+        MatchCase{"AAAB", "*AAB", 1, true}, MatchCase{"", "*", 1, true}, MatchCase{"", "", 1, true},
+        MatchCase{"A", "", 1, false}, MatchCase{"..", "*.*", 1, true}, MatchCase{"README", "*.*", 1, true},
+        MatchCase{"README", "*.**", 1, false}, MatchCase{"A.", "*.*", 1, true}, MatchCase{".", "?", 1, true},
+        MatchCase{"AB", "?", 1, false}, MatchCase{"SHOT01.WAV", "SHOT??.WAV", 1, true},
+        MatchCase{"SHOT1.WAV", "SHOT??.WAV", 1, false}, MatchCase{"A", "***A**", 1, true},
+        // A double-byte character is one character for '?' and is compared whole.
+        MatchCase{"\x83\x41", "?", 1, true}, MatchCase{"\x83\x41", "??", 1, false},
+        MatchCase{"\x83\x41\x42", "*B", 1, true}, MatchCase{"\x83\x42", "*B", 1, false},
+        MatchCase{"\x83\x42", "*\x42", 4, false}, MatchCase{"\xa1\x42", "?", 4, true},
+        MatchCase{"\xa1\x42", "?", 1, false}, MatchCase{"\x83", "?", 1, true}));
 
 TEST(SplitPattern, DirectoryAndName) {
     char name[256];
@@ -168,7 +167,8 @@ TEST_F(SearchTest, ListingOrderAndRecords) {
               (std::vector<std::string>{".", "A.BMP", "x.y.bmp", "Readme", "Shot01.wav", "Sub"}));
     EXPECT_EQ(Search("Arch/Sub/*"), (std::vector<std::string>{".", "..", "Inner.bmp", "Deep"}));
     EXPECT_EQ(Search("Arch/?"), (std::vector<std::string>{"."}));
-    EXPECT_EQ(Search("Arch/Sub/*.*"), (std::vector<std::string>{".", "..", "Inner.bmp"}));
+    EXPECT_EQ(Search("Arch/Sub/*.*"), (std::vector<std::string>{".", "..", "Inner.bmp", "Deep"}));
+    EXPECT_EQ(Search("Arch/Sub/*.?*"), (std::vector<std::string>{"..", "Inner.bmp"}));
 
     KitFindData data;
     std::intptr_t h = StreamFindFirst("Arch/sub/D*", &data);
