@@ -40,14 +40,16 @@ bool WriteBmpFile(const Canvas& canvas, const std::string& path, std::string* er
     Put32(out, 0);
     Put32(out, 0);
     const std::vector<unsigned char>& rgb = canvas.Pixels();
+    const std::size_t header = out.size();
+    out.resize(header + imageBytes, 0);
     for (int y = h - 1; y >= 0; --y) {
         const unsigned char* row = &rgb[static_cast<std::size_t>(y) * w * 3];
+        unsigned char* to = &out[header + static_cast<std::size_t>(h - 1 - y) * rowBytes];
         for (int x = 0; x < w; ++x) {
-            out.push_back(row[x * 3 + 2]); // stored blue, green, red
-            out.push_back(row[x * 3 + 1]);
-            out.push_back(row[x * 3 + 0]);
+            to[x * 3 + 0] = row[x * 3 + 2]; // stored blue, green, red
+            to[x * 3 + 1] = row[x * 3 + 1];
+            to[x * 3 + 2] = row[x * 3 + 0];
         }
-        for (int pad = w * 3; pad < rowBytes; ++pad) out.push_back(0);
     }
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) {

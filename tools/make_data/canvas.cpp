@@ -46,8 +46,18 @@ Rgb Canvas::Get(int x, int y) const {
 }
 
 void Canvas::FillRect(int x, int y, int w, int h, Rgb c) {
-    for (int j = y; j < y + h; ++j) {
-        for (int i = x; i < x + w; ++i) Set(i, j, c);
+    // Clipped once, then written row by row: the sheets are mostly large filled areas.
+    const int x0 = std::max({x, clip_.x, 0});
+    const int y0 = std::max({y, clip_.y, 0});
+    const int x1 = std::min({x + w, clip_.x + clip_.w, width_});
+    const int y1 = std::min({y + h, clip_.y + clip_.h, height_});
+    for (int j = y0; j < y1; ++j) {
+        std::uint8_t* p = &pixels_[(static_cast<std::size_t>(j) * width_ + x0) * 3];
+        for (int i = x0; i < x1; ++i, p += 3) {
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+        }
     }
 }
 

@@ -35,7 +35,13 @@ bool WriteWavFile(const std::vector<std::int16_t>& samples, const std::string& p
     Put16(out, 16);
     PutTag(out, "data");
     Put32(out, dataBytes);
-    for (std::int16_t s : samples) Put16(out, static_cast<std::uint16_t>(s));
+    const std::size_t header = out.size();
+    out.resize(header + dataBytes);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const auto v = static_cast<std::uint16_t>(samples[i]);
+        out[header + 2 * i] = v & 0xFF;
+        out[header + 2 * i + 1] = v >> 8;
+    }
 
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) {
