@@ -14,6 +14,7 @@
 #include "platform/kit_draw.h"
 #include "platform/kit_file.h"
 #include "platform/kit_sound.h"
+#include "platform/kit_stream_routing.h"
 #include "platform/kit_test.h"
 #include "platform/kit_window.h"
 #include "tests/support/test_archives.h"
@@ -149,6 +150,22 @@ TEST_F(ArchiveDataTest, ArchivesOffReadsOnlyFolders) {
     EXPECT_EQ(KitReadWholeFile(kMusicFiles[0].path, &bytes), 0); // its folder is still there
     SetArchivesEnabled(1);
     EXPECT_EQ(KitReadWholeFile(kSoundEffectFiles[0].path, &bytes), 0);
+}
+
+// Kit start-up brings the archive layer up and installs the default set; kit end puts the current
+// directory back and shuts the layer down.
+TEST_F(ArchiveDataTest, KitStartAndEndFrameTheArchiveLayer) {
+    EXPECT_EQ(IsArchiveLayerInitialised(), 1);
+    EXPECT_EQ(IsDefaultStreamSet(), 1);
+    EXPECT_EQ(g_StreamFunctions.open, kArchiveStreamSet.open);
+    const fs::path started = fs::current_path();
+    fs::create_directories("Elsewhere");
+    ASSERT_EQ(KitSetCurrentDirectory("Elsewhere"), 0);
+    ASSERT_EQ(fs::current_path(), started / "Elsewhere");
+    EndKit();
+    EXPECT_EQ(fs::current_path(), started);
+    EXPECT_EQ(IsArchiveLayerInitialised(), 0);
+    ASSERT_EQ(StartKit(), 0); // for the fixture's own end
 }
 
 } // namespace
