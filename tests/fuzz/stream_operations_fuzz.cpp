@@ -1,6 +1,8 @@
 // The stream operations over a damaged archive: whatever the archive file holds, opening, reading,
 // seeking and searching through the archive-aware set stay inside their buffers, and every file and
 // search given back leaves nothing held.
+// Long runs: clang++ -std=c++17 -O1 -g -I. -fsanitize=fuzzer,address,undefined
+//   tests/fuzz/stream_operations_fuzz.cpp archive/*.cpp platform/core/*.cpp -o stream_operations_fuzz
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
