@@ -98,5 +98,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CollectUnusedArchives();
     if (CountOpenArchives() != 0) std::abort();
     std::remove(archive.c_str());
+    ::rmdir(Folder().c_str());
     return 0;
 }
