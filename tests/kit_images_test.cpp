@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,31 @@ TEST_F(KitImages, HandlesForAWholeImageTable) {
     }
     EXPECT_EQ(handles.size(), 901u);
     EXPECT_LT(*handles.rbegin(), 4096);
+}
+
+// A header whose size fields were damaged: width and height at offsets 18 and 22.
+std::vector<unsigned char> WithSize(std::vector<unsigned char> bmp, std::int32_t width, std::int32_t height) {
+    for (int i = 0; i < 4; ++i) {
+        bmp[18 + i] = static_cast<unsigned char>((static_cast<std::uint32_t>(width) >> (8 * i)) & 0xFF);
+        bmp[22 + i] = static_cast<unsigned char>((static_cast<std::uint32_t>(height) >> (8 * i)) & 0xFF);
+    }
+    return bmp;
+}
+
+TEST_F(KitImages, DamagedSizesAreRefusedBeforeDecoding) {
+    const std::vector<unsigned char> good = MakeBmp24(10, 8, Coordinates);
+    for (auto size : {std::pair<int, int>{30000, 30000}, {0, 8}, {10, 0}, {-10, 8}, {12, 8}, {10, 9}}) {
+        SCOPED_TRACE(testing::Message() << size.first << "x" << size.second);
+        const std::string path = folder_.Write("damaged.bmp", WithSize(good, size.first, size.second));
+        EXPECT_EQ(LoadImageFile(path.c_str(), 0), -1);
+    }
+    // Rows stored top to bottom are a sound header too.
+    const std::string path = folder_.Write("topdown.bmp", WithSize(good, 10, -8));
+    const int image = LoadImageFile(path.c_str(), 0);
+    ASSERT_GT(image, 0);
+    int w = 0, h = 0;
+    GetImageSize(image, &w, &h);
+    EXPECT_EQ(h, 8);
 }
 
 TEST_F(KitImages, FilesThatAreNotImagesGiveMinusOne) {

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr int kMaxImages = 4096;
-constexpr int kLargestImageSide = 16384;
+constexpr int kLargestImageSide = 8192;
 
 enum class ImageKind : unsigned char { Free, Sheet, SubImage, DrawTarget };
 
@@ -75,7 +75,41 @@ SDL_Texture* TextureFromPixels(SDL_Renderer* renderer, const SDL_Surface* surfac
 }
 
 // Decodes a BMP held in memory into keyed ARGB pixels: the transparent colour gets alpha 0, the rest 255.
+std::uint32_t Little(const std::vector<unsigned char>& bytes, std::size_t at, int size) {
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) value = (value << 8) | bytes[at + static_cast<std::size_t>(i)];
+    return value;
+}
+
+// Checks the header before the decoder sizes its pixels by it: a few corrupt bytes must not ask for
+// gigabytes. Uncompressed pixel rows must all be in the file.
+bool BmpHeaderIsSound(const std::vector<unsigned char>& bytes) {
+    if (bytes.size() < 26 || bytes[0] != 'B' || bytes[1] != 'M') return false;
+    const std::uint32_t dataOffset = Little(bytes, 10, 4);
+    const std::uint32_t headerSize = Little(bytes, 14, 4);
+    long long width = 0, height = 0, bitsPerPixel = 0, compression = 0;
+    if (headerSize == 12) {
+        width = static_cast<std::int16_t>(Little(bytes, 18, 2));
+        height = static_cast<std::int16_t>(Little(bytes, 20, 2));
+        bitsPerPixel = Little(bytes, 24, 2);
+    } else {
+        if (bytes.size() < 34) return false;
+        width = static_cast<std::int32_t>(Little(bytes, 18, 4));
+        height = static_cast<std::int32_t>(Little(bytes, 22, 4));
+        bitsPerPixel = Little(bytes, 28, 2);
+        compression = Little(bytes, 30, 4);
+    }
+    if (height < 0) height = -height;
+    if (width <= 0 || height <= 0 || width > kLargestImageSide || height > kLargestImageSide) return false;
+    if (bitsPerPixel <= 0 || bitsPerPixel > 32) return false;
+    const bool uncompressed = compression == 0 || compression == 3 || compression == 6;
+    if (!uncompressed) return true;
+    const long long rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
+    return static_cast<long long>(dataOffset) + rowBytes * height <= static_cast<long long>(bytes.size());
+}
+
 SDL_Surface* DecodeBmp(const std::vector<unsigned char>& bytes) {
+    if (!BmpHeaderIsSound(bytes)) return nullptr;
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (stream == nullptr) return nullptr;
     SDL_Surface* decoded = SDL_LoadBMP_RW(stream, 1);

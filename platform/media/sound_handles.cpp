@@ -72,6 +72,12 @@ void Record(const char* format, ...) {
     SeamRecordSound(text);
 }
 
+// Only WAV is a sound here, with a device or without one.
+bool IsWave(const std::vector<unsigned char>& bytes) {
+    return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
+           std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
+}
+
 int AttenuationFor(int volume) {
     if (volume >= 255) return 0;
     if (volume <= 0) return kSilentAttenuation;
@@ -117,7 +123,8 @@ int LoadSoundToHandle(const char* path, int bufferCount, int option) {
         if (!g_sounds[i].live) index = i;
     }
     std::vector<unsigned char> bytes;
-    if (MediaStarted() && index >= 0 && path != nullptr && KitReadWholeFile(path, &bytes) == 0) {
+    if (MediaStarted() && index >= 0 && path != nullptr && KitReadWholeFile(path, &bytes) == 0 &&
+        IsWave(bytes)) {
         SoundSlot sound = {};
         SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         if (stream != nullptr) {
