@@ -127,12 +127,29 @@ int OpenHeadless() {
     return 0;
 }
 
+// Some drivers accept vsync and then do not wait for the retrace; after a run of presents far quicker
+// than a 60 Hz retrace allows, the timer takes over the pacing.
+void CheckVsyncReallyWaits(Uint64 now, Uint64 period) {
+    static Uint64 lastPresent = 0;
+    static int quickPresents = 0;
+    if (lastPresent != 0 && now - lastPresent < period / 2) {
+        if (++quickPresents >= 30) g_window.vsyncPaced = false;
+    } else {
+        quickPresents = 0;
+    }
+    lastPresent = now;
+}
+
 // Sleeps to the next 1/60 s tick where the display's retrace does not pace us.
 void PaceFrame() {
-    if (g_window.headless || g_window.vsyncPaced) return;
+    if (g_window.headless) return;
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     const Uint64 period = frequency / 60;
     Uint64 now = SDL_GetPerformanceCounter();
+    if (g_window.vsyncPaced) {
+        CheckVsyncReallyWaits(now, period);
+        return;
+    }
     // After a long stall (loading, a debugger) start afresh instead of racing to catch up.
     if (g_window.nextTick == 0 || now > g_window.nextTick + 4 * period) g_window.nextTick = now;
     g_window.nextTick += period;
