@@ -331,6 +331,19 @@ TEST_F(KitDrawing, TargetIsNotDrawnOntoItself) {
     EXPECT_EQ(DrawImage(0, 0, target, 0), 0);
 }
 
+TEST_F(KitDrawing, ReleasingTheSelectedTargetSendsDrawingToTheBackBuffer) {
+    const int target = CreateDrawTarget(64, 64, 0);
+    const int part = DeriveSubImage(0, 0, 8, 8, target); // keeps the target's pixels alive
+    const int white = LoadSolid("white.bmp", kWhite);
+    SelectDrawTarget(target);
+    ASSERT_EQ(DeleteHandle(target), 0);
+    ClearDrawTarget();
+    DrawImage(0, 0, white, 0);
+    EXPECT_EQ(At(Frame(), 0, 0), kWhite);
+    EXPECT_EQ(SelectDrawTarget(target), -1);
+    EXPECT_EQ(DrawImage(100, 100, part, 0), 0);
+}
+
 TEST_F(KitDrawing, OnlyDrawTargetsAndTheBackBufferCanBeSelected) {
     const int quad = LoadQuad();
     EXPECT_EQ(SelectDrawTarget(quad), -1);

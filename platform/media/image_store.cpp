@@ -54,13 +54,7 @@ void DestroyRoot(ImageSlot* root) {
 // Drops one holder from a root and frees it when nothing draws from it any more.
 void ReleaseRootHold(int rootIndex) {
     ImageSlot* root = &g_images[rootIndex];
-    if (--root->holders <= 0) {
-        if (g_selectedTarget == rootIndex) {
-            g_selectedTarget = kBackBuffer;
-            if (MediaRenderer() != nullptr) SDL_SetRenderTarget(MediaRenderer(), nullptr);
-        }
-        DestroyRoot(root);
-    }
+    if (--root->holders <= 0) DestroyRoot(root);
 }
 
 SDL_Texture* TextureFromPixels(SDL_Renderer* renderer, const SDL_Surface* surface) {
@@ -299,6 +293,11 @@ int MediaDeleteImage(int handle) {
     if (slot == nullptr) return -1;
     const int root = slot->root;
     slot->live = false;
+    if (g_selectedTarget == handle) {
+        // Drawing goes back to the back buffer rather than into a released target.
+        g_selectedTarget = kBackBuffer;
+        MediaRestoreSelectedTarget();
+    }
     if (root != handle) std::memset(slot, 0, sizeof *slot);
     ReleaseRootHold(root);
     return 0;
