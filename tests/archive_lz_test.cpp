@@ -1,5 +1,6 @@
 // The LZ decoder on hand-built blocks (every token kind), corrupt blocks that must fail without
 // touching memory outside either buffer, and encoder round trips.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,12 +17,12 @@ namespace {
 std::vector<std::uint8_t> Block(std::uint32_t decompressed, std::uint8_t escape,
                                 const std::vector<std::uint8_t>& tokens,
                                 std::int64_t compressedOverride = -1) {
-    std::vector<std::uint8_t> block(9);
+    std::vector<std::uint8_t> block(9 + tokens.size());
     StoreLe32(block.data(), decompressed);
     StoreLe32(block.data() + 4, compressedOverride >= 0 ? static_cast<std::uint32_t>(compressedOverride)
                                                         : static_cast<std::uint32_t>(9 + tokens.size()));
     block[8] = escape;
-    block.insert(block.end(), tokens.begin(), tokens.end());
+    std::copy(tokens.begin(), tokens.end(), block.begin() + 9);
     return block;
 }
 
