@@ -12,8 +12,9 @@ build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# The data folders, and the same data packed into Data01.dat..Data03.dat, which the game reads first.
 data: build
-	@cmake --build $(BUILD) --target data
+	@cmake --build $(BUILD) --target data-archives
 
 run: data
 	cd $(BUILD) && ./quillmarch
