@@ -1,15 +1,15 @@
 // Reading the stand-in data set from its archives against reading it from the plain folders: every file
 // read whole as the kit's loaders read it, and the game's start-up load of sheets and sound effects.
-// The data set is generated into a temporary folder with the build's make-data and pack-archive tools.
+// The data set is generated into a temporary folder, and packed there with the build's pack-archive tool.
 #include <benchmark/benchmark.h>
 
-#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "bench/support/bench_data.h"
 #include "game/image_table.h"
 #include "game/sound_table.h"
 #include "platform/kit_archive_settings.h"
@@ -17,6 +17,7 @@
 #include "platform/kit_test.h"
 #include "platform/kit_window.h"
 #include "archive/archive_key_setting.h"
+#include "tools/make_data/make_data.h"
 
 namespace {
 
@@ -29,28 +30,20 @@ struct DataSet {
     bool ready = false;
 };
 
-std::string BuildFolder() {
-    char exe[PATH_MAX] = {};
-    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0) return ".";
-    const fs::path path(std::string(exe, static_cast<std::size_t>(n)));
-    return path.parent_path().parent_path().string(); // .../bench/bench_x -> build folder
-}
-
 const DataSet& Data() {
     static DataSet data;
     static bool tried = false;
     if (tried) return data;
     tried = true;
-    static char temp[] = "/tmp/qm_bench_archives_XXXXXX";
-    if (mkdtemp(temp) == nullptr) return data;
-    std::atexit([] { fs::remove_all(temp); });
-    const std::string tools = BuildFolder() + "/tools/";
-    data.plain = std::string(temp) + "/plain";
-    data.packed = std::string(temp) + "/packed";
+    const std::string temp = MakeScratchFolder("qm_bench_archives");
+    if (temp.empty()) return data;
+    const std::string tools = BenchBuildFolder() + "/tools/";
+    data.plain = temp + "/plain";
+    data.packed = temp + "/packed";
     fs::create_directories(data.plain);
     fs::create_directories(data.packed);
-    if (std::system((tools + "make-data " + data.plain + " >/dev/null").c_str()) != 0) return data;
+    std::string error;
+    if (!MakeDataSet(data.plain.c_str(), &error)) return data;
     for (const char* folder : {"Data01", "Data02", "Data03"}) {
         const std::string command = tools + "pack-archive " + data.plain + "/" + folder + " " + data.packed +
                                     "/" + folder + ".dat >/dev/null";
@@ -74,7 +67,7 @@ bool Enter(const DataSet& data, bool packed) {
 void ReadEveryFile(benchmark::State& state) {
     const DataSet& data = Data();
     if (!Enter(data, state.range(0) != 0)) {
-        state.SkipWithError("no data set (build make-data and pack-archive first)");
+        state.SkipWithError("no data set (build pack-archive first)");
         return;
     }
     std::vector<unsigned char> bytes;
@@ -96,7 +89,7 @@ BENCHMARK(ReadEveryFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void StartUpLoad(benchmark::State& state) {
     const DataSet& data = Data();
     if (!Enter(data, state.range(0) != 0)) {
-        state.SkipWithError("no data set (build make-data and pack-archive first)");
+        state.SkipWithError("no data set (build pack-archive first)");
         return;
     }
     static bool started = false;

@@ -1,15 +1,11 @@
 // The heaviest stage frame the pools allow, headless: 200 shots, 1,000 enemies, 2,000 enemy bullets,
 // 500 effects and 1,000 walls, all in use, updated and drawn every frame.
-// The stand-in data set is taken from QM_DATA_DIR, or from the build folder when it has been
-// generated there, else made into a temporary folder with the build's make-data tool.
+// The stand-in data set is found or generated as bench/support/bench_data.h describes.
 #include <benchmark/benchmark.h>
 
 #include <climits>
-#include <cstdlib>
-#include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include "bench/support/bench_data.h"
 #include "game/effects.h"
 #include "game/frame.h"
 #include "game/game_state.h"
@@ -20,48 +16,6 @@
 #include "platform/kit_test.h"
 
 namespace {
-
-bool IsFolder(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::string BuildFolder() {
-    char exe[PATH_MAX] = {};
-    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0) return ".";
-    std::string dir(exe, static_cast<size_t>(n));
-    dir = dir.substr(0, dir.rfind('/')); // .../bench
-    return dir.substr(0, dir.rfind('/'));
-}
-
-std::string DataFolder() {
-    if (const char* given = std::getenv("QM_DATA_DIR")) return given;
-    const std::string build = BuildFolder();
-    if (IsFolder(build + "/Data01")) return build;
-    const std::string tool = build + "/tools/make-data";
-    if (access(tool.c_str(), X_OK) != 0) return "";
-    static char temp[] = "/tmp/qm_bench_worst_XXXXXX";
-    if (mkdtemp(temp) == nullptr) return "";
-    std::atexit([] { std::system((std::string("rm -rf ") + temp).c_str()); });
-    const std::string command = tool + " " + temp + " >/dev/null";
-    return std::system(command.c_str()) == 0 ? std::string(temp) : "";
-}
-
-bool StartHeadlessGame() {
-    static int started = 0; // 1 started, -1 failed
-    if (started != 0) return started == 1;
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const std::string data = DataFolder();
-    if (data.empty() || chdir(data.c_str()) != 0) {
-        started = -1;
-        return false;
-    }
-    KitTestUseHeadless(true);
-    started = StartUpGame() == 0 ? 1 : -1;
-    return started == 1;
-}
 
 // Stage 2 (no opening story), its own objects replaced by full pools around the camera.
 void FillEveryPool() {

@@ -1,14 +1,8 @@
 // The start-up load of every sheet and sound effect, and one headless frame of the kit under a heavy
-// drawing load. The stand-in data set is taken from the build folder when it has been generated there
-// (`make data`), else written into a temporary folder with the build's make-data tool.
+// drawing load. The stand-in data set is found or generated as bench/support/bench_data.h describes.
 #include <benchmark/benchmark.h>
 
-#include <climits>
-#include <cstdlib>
-#include <string>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "bench/support/bench_data.h"
 #include "game/frame.h"
 #include "game/image_table.h"
 #include "game/scene_loop.h"
@@ -20,45 +14,6 @@
 
 namespace {
 
-bool IsFolder(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::string BuildFolder() {
-    char exe[PATH_MAX] = {};
-    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0) return ".";
-    std::string dir(exe, static_cast<size_t>(n));
-    dir = dir.substr(0, dir.rfind('/')); // .../bench
-    return dir.substr(0, dir.rfind('/'));
-}
-
-std::string DataFolder() {
-    if (const char* given = std::getenv("QM_DATA_DIR")) return given;
-    const std::string build = BuildFolder();
-    if (IsFolder(build + "/Data01")) return build;
-    const std::string tool = build + "/tools/make-data";
-    if (access(tool.c_str(), X_OK) != 0) return "";
-    static char temp[] = "/tmp/qm_bench_start_up_XXXXXX";
-    if (mkdtemp(temp) == nullptr) return "";
-    std::atexit([] { std::system((std::string("rm -rf ") + temp).c_str()); });
-    const std::string command = tool + " " + temp + " >/dev/null";
-    return std::system(command.c_str()) == 0 ? std::string(temp) : "";
-}
-
-bool EnterDataFolder() {
-    static int entered = 0; // 1 entered, -1 failed
-    if (entered == 0) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        const std::string data = DataFolder();
-        entered = !data.empty() && chdir(data.c_str()) == 0 ? 1 : -1;
-        KitTestUseHeadless(true);
-    }
-    return entered == 1;
-}
-
 // The kit as the start-up leaves it just before the loads.
 bool StartKitForLoads() {
     if (StartKit() != 0) return false;
@@ -69,7 +24,7 @@ bool StartKitForLoads() {
 }
 
 void BM_StartUpLoad(benchmark::State& state) {
-    if (!EnterDataFolder()) {
+    if (!EnterBenchDataFolder()) {
         state.SkipWithError("no data set");
         return;
     }
@@ -92,7 +47,7 @@ BENCHMARK(BM_StartUpLoad)->Unit(benchmark::kMillisecond);
 // One frame: clear, 2,000 colour-keyed 32 x 32 sprites, 300 additive 96 x 96 sprites, 20 lines of text,
 // the copy to the back buffer and the present.
 void BM_HeadlessFrame(benchmark::State& state) {
-    if (!EnterDataFolder() || !StartKitForLoads()) {
+    if (!EnterBenchDataFolder() || !StartKitForLoads()) {
         state.SkipWithError("no headless kit or data set");
         return;
     }
