@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "tools/make_data/byte_output.h"
 #include "tools/make_data/tile_layout.h"
 
 namespace {
@@ -35,11 +36,7 @@ unsigned Hash(unsigned a, unsigned b, unsigned c) {
 
 void Put(std::vector<std::uint8_t>& file, std::size_t layer, int c, int r, int value) {
     const std::size_t at = layer + 4u * (static_cast<std::size_t>(kMapFileCells) * r + c);
-    const auto v = static_cast<std::uint32_t>(value);
-    file[at] = v & 0xFF;
-    file[at + 1] = (v >> 8) & 0xFF;
-    file[at + 2] = (v >> 16) & 0xFF;
-    file[at + 3] = (v >> 24) & 0xFF;
+    StoreLe32At(file, at, static_cast<std::uint32_t>(value));
 }
 
 // Wall size codes as stored in the layers (value = code + 1): code 6 is a 128 x 128 block.
@@ -111,17 +108,7 @@ bool WriteMapFiles(const std::string& dataDir, std::string* error) {
         char name[64];
         std::snprintf(name, sizeof name, "/Map/MapData_00%d.dat", n);
         const std::string path = dataDir + name;
-        const std::vector<std::uint8_t> bytes = BuildMapFile(n);
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        if (f == nullptr) {
-            if (error) *error = "cannot create " + path;
-            return false;
-        }
-        const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-        if (std::fclose(f) != 0 || !ok) {
-            if (error) *error = "cannot write " + path;
-            return false;
-        }
+        if (!WriteFileBytes(path, BuildMapFile(n), error)) return false;
     }
     return true;
 }
