@@ -6,6 +6,7 @@
 
 #include "game/frame.h"
 #include "game/game_state.h"
+#include "platform/kit_byte_order.h"
 
 MapLayersData MapLayers;
 
@@ -17,10 +18,7 @@ unsigned char gFileBytes[kMapFileBytes];
 // A value the file does not hold (it ends early, or reading it failed) reads as 0.
 int ValueAt(const unsigned char* bytes, long available, long offset) {
     if (offset < 0 || offset + 4 > available) return 0;
-    const unsigned char* b = bytes + offset;
-    unsigned int v = static_cast<unsigned int>(b[0]) | static_cast<unsigned int>(b[1]) << 8 |
-                     static_cast<unsigned int>(b[2]) << 16 | static_cast<unsigned int>(b[3]) << 24;
-    return static_cast<int>(v);
+    return static_cast<int>(LoadLe32(bytes + offset));
 }
 
 long CellOffset(int c, int r) {

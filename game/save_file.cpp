@@ -1,6 +1,7 @@
 #include "game/save_file.h"
 
 #include "game/key_table.h"
+#include "platform/kit_byte_order.h"
 
 const char kSaveFileName[] = "save_data.dat";
 
@@ -24,19 +25,15 @@ bool ReadInt32At(std::FILE* file, long offset, int* value) {
     unsigned char bytes[4];
     if (std::fseek(file, offset, SEEK_SET) != 0) return false;
     if (std::fread(bytes, sizeof bytes, 1, file) != 1) return false;
-    const unsigned long raw =
-        static_cast<unsigned long>(bytes[0]) | static_cast<unsigned long>(bytes[1]) << 8 |
-        static_cast<unsigned long>(bytes[2]) << 16 | static_cast<unsigned long>(bytes[3]) << 24;
+    const unsigned long raw = LoadLe32(bytes);
     *value = raw >= 0x80000000UL ? static_cast<int>(static_cast<long long>(raw) - 0x100000000LL)
                                  : static_cast<int>(raw);
     return true;
 }
 
 bool WriteInt32At(std::FILE* file, long offset, int value) {
-    const unsigned long raw = static_cast<unsigned long>(static_cast<unsigned int>(value));
-    const unsigned char bytes[4] = {static_cast<unsigned char>(raw), static_cast<unsigned char>(raw >> 8),
-                                    static_cast<unsigned char>(raw >> 16),
-                                    static_cast<unsigned char>(raw >> 24)};
+    unsigned char bytes[4];
+    StoreLe32(bytes, static_cast<std::uint32_t>(value));
     if (std::fseek(file, offset, SEEK_SET) != 0) return false;
     return std::fwrite(bytes, sizeof bytes, 1, file) == 1;
 }

@@ -13,10 +13,7 @@ constexpr int kHashBits = 16;
 constexpr int kMaxChain = 48;
 
 std::uint32_t Hash4(const std::uint8_t* p) {
-    const std::uint32_t v = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-                            (static_cast<std::uint32_t>(p[2]) << 16) |
-                            (static_cast<std::uint32_t>(p[3]) << 24);
-    return (v * 2654435761u) >> (32 - kHashBits);
+    return (LoadLe32(p) * 2654435761u) >> (32 - kHashBits);
 }
 
 std::size_t MatchLength(const std::uint8_t* data, std::size_t size, std::size_t at, std::size_t from) {

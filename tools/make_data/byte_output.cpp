@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/kit_byte_order.h"
+
 namespace {
 
 bool WriteWithMode(const std::string& path, const std::vector<std::uint8_t>& bytes, const char* mode,
@@ -38,7 +40,7 @@ void AppendTag(std::vector<std::uint8_t>& out, const char* tag) {
 }
 
 void StoreLe32At(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[at + i] = (v >> (8 * i)) & 0xFF;
+    StoreLe32(&out[at], v);
 }
 
 bool WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* error) {
