@@ -38,6 +38,9 @@ struct ArchiveContext {
 
 // Sets every field to zero. 0.
 int ClearArchiveContext(ArchiveContext* context);
+struct ArchiveHeader;
+// Takes the header fields, deciphered, into the context's copy, with the character set of its code page.
+void SetArchiveContextHeader(ArchiveContext* context, const ArchiveHeader& header);
 // True while the context holds a file or an image.
 inline bool IsArchiveOpen(const ArchiveContext* context) {
     return context->file != nullptr || context->image != nullptr;

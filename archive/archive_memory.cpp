@@ -68,15 +68,7 @@ int OpenArchiveFromMemory(ArchiveContext* context, void* image, std::size_t imag
         static_cast<std::uint64_t>(parsed.tableOffset) + parsed.tableSize > imageSize)
         return -1;
 
-    context->magic = parsed.magic;
-    context->version = parsed.version;
-    context->tableSize = parsed.tableSize;
-    context->dataStart = parsed.dataStart;
-    context->tableOffset = parsed.tableOffset;
-    context->fileTableOffset = parsed.fileTableOffset;
-    context->directoryTableOffset = parsed.directoryTableOffset;
-    context->codePage = parsed.codePage;
-    context->charSetCode = ArchiveCharSetFromCodePage(parsed.codePage);
+    SetArchiveContextHeader(context, parsed);
 
     std::uint8_t* tableRegion = bytes + parsed.tableOffset;
     if (version < 5) {

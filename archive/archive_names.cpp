@@ -54,11 +54,6 @@ bool HasSeparator(const char* path) {
 
 } // namespace
 
-int ClearArchiveContext(ArchiveContext* context) {
-    FillBytes(context, 0, sizeof(*context));
-    return 0;
-}
-
 int MakeNameSearchKey(const char* text, NameSearchKey* key, const ArchiveContext* archive, int* consumed) {
     const int code = archive != nullptr ? archive->charSetCode : 0;
     const std::size_t capacity = sizeof(key->upperName) - 1; // room for at least one zero byte

@@ -11,17 +11,6 @@
 
 namespace {
 
-void CopyHeader(const ArchiveHeader& header, ArchiveContext* context) {
-    context->magic = header.magic;
-    context->version = header.version;
-    context->tableSize = header.tableSize;
-    context->dataStart = header.dataStart;
-    context->tableOffset = header.tableOffset;
-    context->fileTableOffset = header.fileTableOffset;
-    context->directoryTableOffset = header.directoryTableOffset;
-    context->codePage = header.codePage;
-}
-
 // Drops the file and the table buffer of a failed open; the header copy, path and key stay.
 int FailStreamingOpen(ArchiveContext* context) {
     if (context->file != nullptr) PlainFileClose(context->file);
@@ -67,8 +56,7 @@ int OpenArchiveStreaming(ArchiveContext* context, const char* path, const char* 
         return FailStreamingOpen(context);
     ArchiveHeader header;
     LoadArchiveHeader(bytes, &header);
-    CopyHeader(header, context);
-    context->charSetCode = ArchiveCharSetFromCodePage(header.codePage);
+    SetArchiveContextHeader(context, header);
 
     // The table region must be there in full: bytes that were never read are not deciphered and used.
     PlainFileSeek(context->file, 0, 2);
