@@ -1,7 +1,6 @@
 #include "archive/directory_search.h"
 
 #include <cstring>
-#include <ctime>
 
 #include "archive/archive_format.h"
 #include "archive/archive_names.h"
@@ -37,17 +36,8 @@ void FreeFindState(std::intptr_t inner) {
 } // namespace
 
 void FillDateRecordFromFileTime(std::uint64_t fileTime, KitDateRecord* out) {
-    std::memset(out, 0, sizeof(*out));
     // 11644473600 seconds lie between 1601-01-01 and 1970-01-01.
-    const std::time_t seconds = static_cast<std::time_t>(fileTime / 10000000u) - 11644473600LL;
-    std::tm local{};
-    if (localtime_r(&seconds, &local) == nullptr) return;
-    out->year = local.tm_year + 1900;
-    out->month = local.tm_mon + 1;
-    out->day = local.tm_mday;
-    out->hour = local.tm_hour;
-    out->minute = local.tm_min;
-    out->second = local.tm_sec;
+    FillKitDateRecord(static_cast<std::int64_t>(fileTime / 10000000u) - 11644473600LL, out);
 }
 
 int SplitDirectoryAndPattern(const char* path, const ArchiveContext* context, char* namePart,

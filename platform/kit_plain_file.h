@@ -4,11 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 
-struct PlainFile;  // opaque; owned by the kit's plain-file set
+struct PlainFile; // opaque; owned by the kit's plain-file set
 
 struct KitDateRecord {
-    std::int32_t year, month, day, hour, minute, second;  // local time
+    std::int32_t year, month, day, hour, minute, second; // local time
 };
+
+// The local time of a moment given in seconds since 1970-01-01 UTC; all zero when it has none.
+void FillKitDateRecord(std::int64_t unixSeconds, KitDateRecord* out);
 
 struct KitFindData {
     char name[260];
@@ -19,17 +22,17 @@ struct KitFindData {
     KitDateRecord lastWritten;
 };
 
-PlainFile* PlainFileOpen(const char* path, int cacheFlag, int unused, int asyncFlag);  // none on failure
+PlainFile* PlainFileOpen(const char* path, int cacheFlag, int unused, int asyncFlag); // none on failure
 int PlainFileClose(PlainFile* file);
 std::int64_t PlainFileTell(PlainFile* file);
 int PlainFileSeek(PlainFile* file, std::int64_t offset, int origin);
 std::size_t PlainFileRead(void* buffer, std::size_t elementSize, std::size_t count, PlainFile* file);
-int PlainFileEof(PlainFile* file);     // -1 at end, else 0
-int PlainFileIsIdle(PlainFile* file);  // 1 when no read work is pending
+int PlainFileEof(PlainFile* file);    // -1 at end, else 0
+int PlainFileIsIdle(PlainFile* file); // 1 when no read work is pending
 
-int PlainSetCurrentDirectory(const char* path);  // non-zero on success
-int PlainGetCurrentDirectory(char* buffer);      // buffer of 260 bytes; length written, 0 on failure
+int PlainSetCurrentDirectory(const char* path); // non-zero on success
+int PlainGetCurrentDirectory(char* buffer);     // buffer of 260 bytes; length written, 0 on failure
 
-std::intptr_t PlainFindFirst(const char* pattern, KitFindData* out);  // find handle, or -1
-int PlainFindNext(std::intptr_t findHandle, KitFindData* out);        // 0, or -1 when no more
-int PlainFindClose(std::intptr_t findHandle);                         // 0, or -1
+std::intptr_t PlainFindFirst(const char* pattern, KitFindData* out); // find handle, or -1
+int PlainFindNext(std::intptr_t findHandle, KitFindData* out);       // 0, or -1 when no more
+int PlainFindClose(std::intptr_t findHandle);                        // 0, or -1

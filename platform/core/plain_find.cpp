@@ -12,7 +12,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <new>
 
 namespace {
@@ -22,20 +21,6 @@ struct PlainFindState {
     char folder[PATH_MAX];
     char pattern[260];
 };
-
-void FillDate(std::time_t seconds, KitDateRecord* out) {
-    std::tm local{};
-    if (::localtime_r(&seconds, &local) == nullptr) {
-        *out = KitDateRecord{};
-        return;
-    }
-    out->year = local.tm_year + 1900;
-    out->month = local.tm_mon + 1;
-    out->day = local.tm_mday;
-    out->hour = local.tm_hour;
-    out->minute = local.tm_min;
-    out->second = local.tm_sec;
-}
 
 // Next entry of the folder that matches; false when the folder is exhausted.
 bool NextMatch(PlainFindState* state, KitFindData* out) {
@@ -55,8 +40,8 @@ bool NextMatch(PlainFindState* state, KitFindData* out) {
             out->sizeLow = static_cast<std::uint32_t>(size);
             out->sizeHigh = static_cast<std::uint32_t>(size >> 32);
             // Linux keeps no creation time that stat reports; the status-change time stands in for it.
-            FillDate(info.st_ctime, &out->created);
-            FillDate(info.st_mtime, &out->lastWritten);
+            FillKitDateRecord(info.st_ctime, &out->created);
+            FillKitDateRecord(info.st_mtime, &out->lastWritten);
         }
         return true;
     }
