@@ -26,16 +26,6 @@ constexpr int kRowSetting[kRows] = {kKeyZ, kKeyX, kKeyC, kKeyA, kKeySpace};
 const char* const kRowName[kRows + 1] = {"Z KEY BUTTON", "X KEY BUTTON",     "C KEY BUTTON",
                                          "A KEY BUTTON", "SPACE KEY BUTTON", "EXIT"};
 
-bool TakeEdge(int key) {
-    if (KeyHeld(key) == 0) {
-        KeyLatch(key) = 0;
-        return false;
-    }
-    if (KeyLatch(key) != 0) return false;
-    KeyLatch(key) = 1;
-    return true;
-}
-
 void DrawKeyConfigFrame(const int* working, int cursor) {
     BeginFrame();
     DrawScrollingBackground();
@@ -112,8 +102,8 @@ int RunKeyConfig() {
             KeyLatch(kKeyX) = 1;
             leave = true;
         }
-        if (TakeEdge(kKeyDown) && ++cursor > kExitRow) cursor = 1;
-        if (TakeEdge(kKeyUp) && --cursor < 1) cursor = kExitRow;
+        if (TakeKeyPress(kKeyDown) && ++cursor > kExitRow) cursor = 1;
+        if (TakeKeyPress(kKeyUp) && --cursor < 1) cursor = kExitRow;
         if (KeyHeld(kKeyEsc) != 0) {
             CurrentScene = kSceneEnd;
             QuitFlag = 1;

@@ -26,6 +26,16 @@ unsigned PadMaskForSetting(int setting) {
     return 0u;
 }
 
+bool TakeKeyPress(int key) {
+    if (KeyHeld(key) == 0) {
+        KeyLatch(key) = 0;
+        return false;
+    }
+    if (KeyLatch(key) != 0) return false;
+    KeyLatch(key) = 1;
+    return true;
+}
+
 void InitInputTable() {
     for (int column = 0; column < 5; ++column) {
         for (int row = 0; row < kSettingZ; ++row) KeyTable[row][column] = 0;

@@ -16,6 +16,10 @@ inline int& KeyHeld(int key) { return KeyTable[key][1]; }
 inline int& KeyLatch(int key) { return KeyTable[key + 11][1]; }
 inline int& ButtonSetting(int i) { return KeyTable[kSettingZ + i][1]; }  // i: 0 Z .. 5 SPACE
 
+// Acts once per press: true when the key is held with its latch clear, which sets the latch; a key
+// that is not held clears its latch so that the next press counts.
+bool TakeKeyPress(int key);
+
 // The pad mask a button setting stands for.
 unsigned PadMaskForSetting(int setting);
 

@@ -40,18 +40,6 @@ void AdvanceBackgroundScroll() {
     if (++BackgroundScroll == kScrollPeriod) BackgroundScroll = 0;
 }
 
-// Acts once per press: true when the key is held with its latch clear, which sets the latch; a key
-// that is not held clears its latch so that the next press counts.
-bool TakeEdge(int key) {
-    if (KeyHeld(key) == 0) {
-        KeyLatch(key) = 0;
-        return false;
-    }
-    if (KeyLatch(key) != 0) return false;
-    KeyLatch(key) = 1;
-    return true;
-}
-
 // The settings of a missing or unset save file; A keeps whatever it holds.
 void ApplyDefaultButtons() {
     ButtonSetting(kKeyZ) = 5;
@@ -151,7 +139,7 @@ int RunTitleScene() {
         PollInput();
         // The edge is taken, and so the Z latch set, before a screen opens: a Z still held there
         // must not choose at once.
-        if (TakeEdge(kKeyZ)) {
+        if (TakeKeyPress(kKeyZ)) {
             if (menu.id[menu.level] == kStartPrompt) {
                 MenuPush(menu, kModeMenu, RowCountOf(kModeMenu), 1);
             } else if (menu.id[menu.level] == kModeMenu && menu.row[menu.level] == kArcadeMode) {
@@ -162,10 +150,10 @@ int RunTitleScene() {
             }
         }
         int& cursor = menu.row[menu.level];
-        if (TakeEdge(kKeyDown) && ++cursor > menu.rowCount[menu.level]) cursor = 1;
-        if (TakeEdge(kKeyLeft) && --menu.column[menu.level] < 1)
+        if (TakeKeyPress(kKeyDown) && ++cursor > menu.rowCount[menu.level]) cursor = 1;
+        if (TakeKeyPress(kKeyLeft) && --menu.column[menu.level] < 1)
             menu.column[menu.level] = menu.columnCount[menu.level];
-        if (TakeEdge(kKeyUp) && --cursor < 1) cursor = menu.rowCount[menu.level];
+        if (TakeKeyPress(kKeyUp) && --cursor < 1) cursor = menu.rowCount[menu.level];
         if (KeyHeld(kKeyEsc) != 0) {
             CurrentScene = kSceneEnd;
             break;
@@ -186,17 +174,17 @@ int RunDifficultySelect() {
         AdvanceBackgroundScroll();
 
         PollInput();
-        if (TakeEdge(kKeyZ)) {
+        if (TakeKeyPress(kKeyZ)) {
             gStage.difficulty = cursor;
             ResetGameState(1);
             CurrentScene = kSceneStage;
             TitleLeaveFlag = 1;
         }
-        if (TakeEdge(kKeyX)) TitleLeaveFlag = 1;
-        if (TakeEdge(kKeyDown) && ++cursor > kHardest) cursor = kNormal;
-        TakeEdge(kKeyLeft);
-        if (TakeEdge(kKeyUp) && --cursor < kNormal) cursor = kHardest;
-        TakeEdge(kKeyRight);
+        if (TakeKeyPress(kKeyX)) TitleLeaveFlag = 1;
+        if (TakeKeyPress(kKeyDown) && ++cursor > kHardest) cursor = kNormal;
+        TakeKeyPress(kKeyLeft);
+        if (TakeKeyPress(kKeyUp) && --cursor < kNormal) cursor = kHardest;
+        TakeKeyPress(kKeyRight);
         if (KeyHeld(kKeyEsc) != 0) {
             CurrentScene = kSceneEnd;
             break;
