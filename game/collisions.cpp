@@ -2,12 +2,12 @@
 // hand-over of the lead when the current character has fallen.
 #include "game/collisions.h"
 
-#include <cmath>
-
+#include "game/box_overlap.h"
 #include "game/effects.h"
 #include "game/game_state.h"
 #include "game/player.h"
 #include "game/sound_table.h"
+#include "game/wall_list.h"
 
 namespace {
 
@@ -17,39 +17,14 @@ constexpr int kSoundPlayerHit = 5;
 constexpr int kSoundItemSmall = 2;
 constexpr int kSoundItemWeapon = 3;
 constexpr int kEffectPlayerHit = 1;
-constexpr int kWallSolid = 1;
 
-bool Overlap(double x1, double y1, double hw1, double hh1, double x2, double y2, double hw2, double hh2) {
-    return std::fabs(x1 - x2) < hw1 + hw2 && std::fabs(y1 - y2) < hh1 + hh2;
-}
-
-// The solid walls gathered once per pass into plain arrays: walls never change while the contacts
-// are settled, and every shot and bullet scans all of them.
-struct SolidWallList {
-    double x[kWallSlots], y[kWallSlots];
-    double halfWidth[kWallSlots], halfHeight[kWallSlots];
-    int count;
-};
-SolidWallList gSolidWalls;
-
-void GatherSolidWalls() {
-    const WallPool& w = gGame.walls;
-    int n = 0;
-    for (int i = 0; i <= w.highWater && i < kWallSlots; ++i) {
-        if (w.active[i] != 1 || w.kind[i] != kWallSolid) continue;
-        gSolidWalls.x[n] = w.x[i];
-        gSolidWalls.y[n] = w.y[i];
-        gSolidWalls.halfWidth[n] = w.halfWidth[i];
-        gSolidWalls.halfHeight[n] = w.halfHeight[i];
-        ++n;
-    }
-    gSolidWalls.count = n;
-}
+// The solid walls, gathered once per pass: every shot and bullet scans all of them.
+WallList gSolidWalls;
 
 bool HitsSolidWall(double x, double y, double hw, double hh) {
-    const SolidWallList& w = gSolidWalls;
+    const WallList& w = gSolidWalls;
     for (int i = 0; i < w.count; ++i) {
-        if (Overlap(x, y, hw, hh, w.x[i], w.y[i], w.halfWidth[i], w.halfHeight[i])) return true;
+        if (BoxesOverlap(x, y, hw, hh, w.x[i], w.y[i], w.halfWidth[i], w.halfHeight[i])) return true;
     }
     return false;
 }
@@ -81,8 +56,8 @@ void ResolveShots() {
         }
         for (int enemy = 0; enemy <= e.highWater && s.active[shot] == 1; ++enemy) {
             if (e.active[enemy] != 1 || e.disabled[enemy] != 0) continue;
-            if (!Overlap(sx, sy, shw, shh, e.x[enemy], e.y[enemy], e.hitHalfWidth[enemy],
-                         e.hitHalfHeight[enemy]))
+            if (!BoxesOverlap(sx, sy, shw, shh, e.x[enemy], e.y[enemy], e.hitHalfWidth[enemy],
+                              e.hitHalfHeight[enemy]))
                 continue;
             PlaySoundEffect(kSoundShotHit);
             const int damage = s.damage[shot];
@@ -103,7 +78,7 @@ void ResolveEnemyBullets() {
         const double bhw = b.hitHalfWidth[bullet];
         const double bhh = b.hitHalfHeight[bullet];
         if (gStage.invulnerabilityFlag == 0 &&
-            Overlap(bx, by, bhw, bhh, p.x, p.y, p.hitHalfWidth, p.hitHalfHeight)) {
+            BoxesOverlap(bx, by, bhw, bhh, p.x, p.y, p.hitHalfWidth, p.hitHalfHeight)) {
             SpawnEffectKind(kEffectPlayerHit, static_cast<float>(bx), static_cast<float>(by));
             PlaySoundEffect(kSoundPlayerHit);
             const int c = CurrentCharacter();
@@ -123,8 +98,8 @@ void PickUpItems() {
     PlayerState& p = gGame.player;
     for (int i = 0; i <= it.highWater; ++i) {
         if (it.active[i] != 1) continue;
-        if (!Overlap(it.x[i], it.y[i], it.halfWidth[i], it.halfHeight[i], p.x, p.y, p.hitHalfWidth,
-                     p.hitHalfHeight))
+        if (!BoxesOverlap(it.x[i], it.y[i], it.halfWidth[i], it.halfHeight[i], p.x, p.y, p.hitHalfWidth,
+                          p.hitHalfHeight))
             continue;
         switch (it.kind[i]) {
         case 1:
@@ -154,7 +129,7 @@ void PickUpItems() {
 } // namespace
 
 void ResolveCollisions() {
-    GatherSolidWalls();
+    GatherWallList(true, &gSolidWalls);
     ResolveShots();
     ResolveEnemyBullets();
     PickUpItems();

@@ -4,12 +4,14 @@
 
 #include <cmath>
 
+#include "game/box_overlap.h"
 #include "game/effects.h"
 #include "game/enemy_setups.h"
 #include "game/frame.h"
 #include "game/game_state.h"
 #include "game/random_numbers.h"
 #include "game/sound_table.h"
+#include "game/wall_list.h"
 
 namespace {
 
@@ -41,28 +43,8 @@ int SpawnPeriod() {
     return (15 - gStage.stage - gStage.difficulty) * 2;
 }
 
-// Every wall, both kinds, gathered once per pass in slot order: walls never change while the enemies
-// act, and each walking minion scans all of them.
-struct WallList {
-    double x[kWallSlots], y[kWallSlots];
-    double halfWidth[kWallSlots], halfHeight[kWallSlots];
-    int count;
-};
+// Every wall, both kinds, gathered once per pass: each walking minion scans all of them.
 WallList gWallList;
-
-void GatherWalls() {
-    const WallPool& w = gGame.walls;
-    int n = 0;
-    for (int i = 0; i <= w.highWater && i < kWallSlots; ++i) {
-        if (w.active[i] != 1) continue;
-        gWallList.x[n] = w.x[i];
-        gWallList.y[n] = w.y[i];
-        gWallList.halfWidth[n] = w.halfWidth[i];
-        gWallList.halfHeight[n] = w.halfHeight[i];
-        ++n;
-    }
-    gWallList.count = n;
-}
 
 bool InActivityWindow(int slot) {
     const EnemyPool& e = gGame.enemies;
@@ -76,8 +58,8 @@ bool InActivityWindow(int slot) {
 // cannot move at all, so the caller can stop looking at further boxes.
 bool BlockStep(double x, double y, double hw, double hh, double& vx, double& vy, double bx, double by,
                double bw, double bh) {
-    if (vx != 0.0 && std::fabs(x + vx - bx) < hw + bw && std::fabs(y + vy - by) < hh + bh) vx = 0.0;
-    if (vy != 0.0 && std::fabs(x + vx - bx) < hw + bw && std::fabs(y + vy - by) < hh + bh) vy = 0.0;
+    if (vx != 0.0 && BoxesOverlap(x + vx, y + vy, hw, hh, bx, by, bw, bh)) vx = 0.0;
+    if (vy != 0.0 && BoxesOverlap(x + vx, y + vy, hw, hh, bx, by, bw, bh)) vy = 0.0;
     return vx == 0.0 && vy == 0.0;
 }
 
@@ -210,15 +192,13 @@ bool SpawnPlaceBlocked(int px, int py) {
     const WallPool& w = gGame.walls;
     for (int i = 0; i <= w.highWater; ++i) {
         if (w.active[i] != 1) continue;
-        if (std::fabs(px - w.x[i]) < w.halfWidth[i] + kSpawnMargin &&
-            std::fabs(py - w.y[i]) < w.halfHeight[i] + kSpawnMargin)
+        if (BoxesOverlap(px, py, kSpawnMargin, kSpawnMargin, w.x[i], w.y[i], w.halfWidth[i], w.halfHeight[i]))
             return true;
     }
     const EnemyPool& e = gGame.enemies;
     for (int i = 0; i <= e.highWater; ++i) {
         if (e.active[i] != 1) continue;
-        if (std::fabs(px - e.x[i]) < e.halfWidth[i] + kSpawnMargin &&
-            std::fabs(py - e.y[i]) < e.halfHeight[i] + kSpawnMargin)
+        if (BoxesOverlap(px, py, kSpawnMargin, kSpawnMargin, e.x[i], e.y[i], e.halfWidth[i], e.halfHeight[i]))
             return true;
     }
     return false;
@@ -228,7 +208,7 @@ bool SpawnPlaceBlocked(int px, int py) {
 
 void UpdateEnemies() {
     if (gStage.freezeFlag != 0) return;
-    GatherWalls();
+    GatherWallList(false, &gWallList);
     // The bound is re-read at every step: a minion spawned above the visited slot acts this same pass.
     for (int slot = 0; slot <= gGame.enemies.highWater; ++slot) {
         if (gGame.enemies.active[slot] != 1) continue;

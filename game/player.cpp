@@ -2,8 +2,7 @@
 // its sprite.
 #include "game/player.h"
 
-#include <cmath>
-
+#include "game/box_overlap.h"
 #include "game/frame.h"
 #include "game/game_state.h"
 
@@ -39,7 +38,7 @@ constexpr int kDeadZoneX = 120;
 constexpr int kDeadZoneY = 80;
 
 bool Overlaps(double x, double y, double centreX, double centreY, double halfWidth, double halfHeight) {
-    return std::fabs(x - centreX) < halfWidth + kBodyHalf && std::fabs(y - centreY) < halfHeight + kBodyHalf;
+    return BoxesOverlap(x, y, kBodyHalf, kBodyHalf, centreX, centreY, halfWidth, halfHeight);
 }
 
 void BlockByWalls(PlayerState& p, int direction) {
