@@ -4,6 +4,7 @@
 
 #include "game/box_overlap.h"
 #include "game/effects.h"
+#include "game/enemies.h"
 #include "game/game_state.h"
 #include "game/player.h"
 #include "game/sound_table.h"
@@ -31,14 +32,6 @@ bool HitsSolidWall(double x, double y, double hw, double hh) {
 
 int CharacterHitPoints(int id) {
     return id >= 1 && id <= 8 ? CharacterTable.hitPoints[id] : 0;
-}
-
-void ShowDeath(int slot) {
-    const EnemyPool& e = gGame.enemies;
-    PlaySoundEffect(e.deathSound[slot]);
-    const int effect = e.deathEffect[slot];
-    if (effect >= 1 && effect <= 12)
-        SpawnEffectKind(effect - 1, static_cast<float>(e.x[slot]), static_cast<float>(e.y[slot]));
 }
 
 void ResolveShots() {
@@ -138,7 +131,7 @@ void ResolveCollisions() {
 void KillEnemy(int slot) {
     if (slot < 0 || slot >= kEnemySlots || gGame.enemies.active[slot] != 1) return;
     EnemyPool& e = gGame.enemies;
-    ShowDeath(slot);
+    ShowEnemyDeath(slot);
     if (gStage.frameCounter <= kStageFrameLimit) gGame.player.score += e.scoreValue[slot];
     RemoveFromPool(kEnemyPoolNo, slot);
 
@@ -148,7 +141,7 @@ void KillEnemy(int slot) {
         // The rest of the group falls without score, and their own roles do nothing.
         for (int i = 0; i <= e.highWater; ++i) {
             if (e.active[i] != 1 || e.group[i] != group) continue;
-            ShowDeath(i);
+            ShowEnemyDeath(i);
             RemoveFromPool(kEnemyPoolNo, i);
         }
     }

@@ -176,10 +176,7 @@ void UpdateGuard(int slot) {
     if (e.stateTimer[slot] == 1)
         SpawnMinionNear(static_cast<int>(e.x[slot]), static_cast<int>(e.y[slot]), 40, 50);
     if (e.hitPoints[slot] < kBreakThreshold) {
-        PlaySoundEffect(e.deathSound[slot]);
-        const int effect = e.deathEffect[slot];
-        if (effect >= 1 && effect <= 12)
-            SpawnEffectKind(effect - 1, static_cast<float>(e.x[slot]), static_cast<float>(e.y[slot]));
+        ShowEnemyDeath(slot);
         e.image[slot] = 0;
         e.behaviourState[slot] = kStateBroken;
         e.stateTimer[slot] = 0;
@@ -205,6 +202,14 @@ bool SpawnPlaceBlocked(int px, int py) {
 }
 
 } // namespace
+
+void ShowEnemyDeath(int slot) {
+    const EnemyPool& e = gGame.enemies;
+    PlaySoundEffect(e.deathSound[slot]);
+    const int effect = e.deathEffect[slot];
+    if (effect >= 1 && effect <= 12)
+        SpawnEffectKind(effect - 1, static_cast<float>(e.x[slot]), static_cast<float>(e.y[slot]));
+}
 
 void UpdateEnemies() {
     if (gStage.freezeFlag != 0) return;
