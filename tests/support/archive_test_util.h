@@ -12,6 +12,7 @@
 #include "archive/archive_lz.h"
 #include "archive/archive_names.h"
 #include "archive/archive_open.h"
+#include "tests/support/test_archives.h"
 #include "tools/archive_writer/archive_writer.h"
 
 namespace archive_test {
@@ -38,24 +39,14 @@ inline void WriteFile(const std::string& path, const std::vector<std::uint8_t>& 
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-inline std::vector<std::uint8_t> Bytes(const std::string& text) {
-    return {text.begin(), text.end()};
-}
+using test_archives::Bytes;
+using test_archives::Folder;
 
+// A file member with fixed creation and write times, for the suites that read the times back.
 inline ArchiveWriterNode File(const std::string& name, std::vector<std::uint8_t> data) {
-    ArchiveWriterNode node;
-    node.name = name;
-    node.data = std::move(data);
+    ArchiveWriterNode node = test_archives::File(name, std::move(data));
     node.creationTime = 132000000000000000ull;
     node.lastWriteTime = 132000000000000000ull + 10000000ull;
-    return node;
-}
-
-inline ArchiveWriterNode Folder(const std::string& name, std::vector<ArchiveWriterNode> children) {
-    ArchiveWriterNode node;
-    node.name = name;
-    node.isDirectory = true;
-    node.children = std::move(children);
     return node;
 }
 
