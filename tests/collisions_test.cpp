@@ -12,13 +12,9 @@
 #include "game/player.h"
 #include "game/sound_table.h"
 #include "platform/kit_test.h"
+#include "tests/support/world_setup.h"
 
 namespace {
-
-// A wall by its centre (AddWall takes the top-left corner).
-void WallAt(double cx, double cy, double w, double h, int kind) {
-    AddWall(cx - w / 2, cy - h / 2, w, h, kind, 0);
-}
 
 class CollisionsTest : public ::testing::Test {
   protected:
@@ -29,10 +25,7 @@ class CollisionsTest : public ::testing::Test {
         std::memset(ImageTable, 0, sizeof ImageTable);
         gStage.stage = 1;
         gStage.difficulty = 1;
-        gGame.party.slot[1] = 1;
-        gGame.party.slot[2] = 2;
-        gGame.party.slot[3] = 3;
-        gGame.party.current = 1;
+        FillPartySlots(1);
         for (int c = 1; c <= 8; ++c) CharacterTable.hitPoints[c] = 100;
         gGame.player.x = 500.0;
         gGame.player.y = 500.0;
@@ -45,12 +38,6 @@ class CollisionsTest : public ::testing::Test {
         AddPlayerShot(1, 1, x, y, 1001, damage, 0.0, 0, 0, pierce, 32, 4);
         return slot;
     }
-    static int Enemy(int kind, double x, double y, int group = 0, int role = 0) {
-        const int slot = FindFreeSlot(kEnemyPoolNo);
-        const int before = gGame.enemies.count;
-        SpawnEnemyKind(x, y, group, role, kind);
-        return gGame.enemies.count == before + 1 ? slot : -1;
-    }
     static int Bullet(double x, double y, int damage) {
         const int slot = FindFreeSlot(kEnemyBulletPoolNo);
         AddEnemyBullet(damage, 1011, 0, 0.0, x, y, 3.0, 3.0, 32.0, 32.0);
@@ -59,7 +46,7 @@ class CollisionsTest : public ::testing::Test {
 };
 
 TEST_F(CollisionsTest, SolidWallTakesTheShotBeforeAnEnemyCanBeHit) {
-    const int enemy = Enemy(1, 1000.0, 1000.0);
+    const int enemy = SpawnEnemyAt(1, 1000.0, 1000.0);
     WallAt(1000.0, 1020.0, 32.0, 32.0, 1);
     const int shot = Shot(1000.0, 1006.0, 3); // overlaps both
     ResolveCollisions();
@@ -87,8 +74,8 @@ TEST_F(CollisionsTest, SolidWallRemovesBullets) {
 }
 
 TEST_F(CollisionsTest, NonPiercingShotHitsOnlyTheLowerSlotAndPiercingGoesOn) {
-    const int first = Enemy(1, 1000.0, 1000.0);
-    const int second = Enemy(1, 1000.0, 1016.0); // hit boxes touch, both overlap the shot
+    const int first = SpawnEnemyAt(1, 1000.0, 1000.0);
+    const int second = SpawnEnemyAt(1, 1000.0, 1016.0); // hit boxes touch, both overlap the shot
     Shot(1000.0, 1008.0, 1);
     ResolveCollisions();
     EXPECT_EQ(gGame.enemies.hitPoints[first], 4);
@@ -103,7 +90,7 @@ TEST_F(CollisionsTest, NonPiercingShotHitsOnlyTheLowerSlotAndPiercingGoesOn) {
 }
 
 TEST_F(CollisionsTest, DisabledEnemyLetsShotsThrough) {
-    const int guard = Enemy(102, 1000.0, 1000.0);
+    const int guard = SpawnEnemyAt(102, 1000.0, 1000.0);
     gGame.enemies.disabled[guard] = 1;
     const int shot = Shot(1000.0, 1000.0, 50);
     ResolveCollisions();
@@ -128,7 +115,7 @@ TEST_F(CollisionsTest, EnemyDiesAtZeroHitPointsAndScoresUntilTheTimeLimit) {
         SetUp();
         gGame.player.score = 0;
         gStage.frameCounter = c.frameCounter;
-        const int enemy = Enemy(1, 1000.0, 1000.0);
+        const int enemy = SpawnEnemyAt(1, 1000.0, 1000.0);
         gGame.enemies.hitPoints[enemy] = c.hitPoints;
         Shot(1000.0, 1000.0, c.damage);
         ResolveCollisions();
@@ -166,12 +153,13 @@ TEST_F(CollisionsTest, BulletMissesWhenBoxesOnlyTouch) {
 }
 
 TEST_F(CollisionsTest, GroupKillRemovesTheWholeGroupWithOneDeathPerMember) {
-    const int spawner = Enemy(101, 1000.0, 1000.0, 1, 1);
-    Enemy(102, 1200.0, 1000.0, 1, 0);
-    Enemy(102, 1300.0, 1000.0, 1, 0);
-    const int otherGroup = Enemy(102, 1400.0, 1000.0, 2, 0);
-    const int goalOfGroup = Enemy(105, 1600.0, 1000.0, 1, 3); // its role takes no effect in a group kill
-    gGame.enemies.disabled[2] = 1;                            // a broken guard dies with its group too
+    const int spawner = SpawnEnemyAt(101, 1000.0, 1000.0, 1, 1);
+    SpawnEnemyAt(102, 1200.0, 1000.0, 1, 0);
+    SpawnEnemyAt(102, 1300.0, 1000.0, 1, 0);
+    const int otherGroup = SpawnEnemyAt(102, 1400.0, 1000.0, 2, 0);
+    const int goalOfGroup =
+        SpawnEnemyAt(105, 1600.0, 1000.0, 1, 3); // its role takes no effect in a group kill
+    gGame.enemies.disabled[2] = 1;               // a broken guard dies with its group too
     ASSERT_EQ(gGame.enemies.count, 5);
     gGame.enemies.hitPoints[spawner] = 1;
     gGame.player.score = 0;
@@ -220,7 +208,7 @@ TEST_F(CollisionsTest, RolesStartABannerOnlyWhenNoneRunsAndTheStageClearOnlyOnce
         gStage.bannerATimer = c.bannerA;
         gStage.bannerBTimer = c.bannerB;
         gStage.stageClearCounter = c.clear;
-        const int slot = Enemy(103, 1000.0, 1000.0, 101, c.role);
+        const int slot = SpawnEnemyAt(103, 1000.0, 1000.0, 101, c.role);
         ASSERT_GE(slot, 0);
         KillEnemy(slot);
         SCOPED_TRACE(testing::Message() << "role " << c.role);
@@ -232,7 +220,7 @@ TEST_F(CollisionsTest, RolesStartABannerOnlyWhenNoneRunsAndTheStageClearOnlyOnce
 }
 
 TEST_F(CollisionsTest, GoalFallsToShotsAndStartsTheStageClear) {
-    const int goal = Enemy(105, 1000.0, 1000.0, 999, 3);
+    const int goal = SpawnEnemyAt(105, 1000.0, 1000.0, 999, 3);
     gGame.enemies.hitPoints[goal] = 3;
     Shot(1000.0, 1000.0, 3);
     ResolveCollisions();

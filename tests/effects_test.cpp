@@ -10,14 +10,12 @@
 #include "game/game_state.h"
 #include "game/scene_loop.h"
 #include "platform/kit_test.h"
-#include "tests/support/game_fixture.h"
+#include "tests/support/headless_game_test.h"
 
 namespace {
 
-class EffectsTest : public ::testing::Test {
+class EffectsTest : public HeadlessGameTest {
   protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(StartGameHeadless()); }
-    static void TearDownTestSuite() { StopGameHeadless(); }
     void SetUp() override {
         ResetGameState(2);
         gStage.freezeFlag = 0;

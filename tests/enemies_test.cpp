@@ -12,13 +12,9 @@
 #include "game/image_table.h"
 #include "game/map_file.h"
 #include "game/random_numbers.h"
+#include "tests/support/world_setup.h"
 
 namespace {
-
-// A wall by its centre (AddWall takes the top-left corner).
-void WallAt(double cx, double cy, double w, double h, int kind) {
-    AddWall(cx - w / 2, cy - h / 2, w, h, kind, 0);
-}
 
 class EnemiesTest : public ::testing::Test {
   protected:
@@ -38,14 +34,6 @@ class EnemiesTest : public ::testing::Test {
         gGame.player.bodyHalfWidth = gGame.player.bodyHalfHeight = 4.0;
         gGame.player.hitHalfWidth = gGame.player.hitHalfHeight = 2.0;
         SeedRandomNumbers(7);
-    }
-
-    // Adds an enemy of a kind and returns its slot (or -1 when it was refused).
-    static int Spawn(int kind, double x, double y, int group = 0, int role = 0) {
-        const int before = gGame.enemies.count;
-        const int slot = FindFreeSlot(kEnemyPoolNo);
-        SpawnEnemyKind(x, y, group, role, kind);
-        return gGame.enemies.count == before + 1 ? slot : -1;
     }
 };
 
@@ -67,7 +55,7 @@ TEST_F(EnemiesTest, MinionActsOnlyInsideTheInclusiveActivityWindow) {
         CameraY = 1000.2;
         gGame.player.x = 3000.0; // far from every minion so nothing blocks its step
         gGame.player.y = 3000.0;
-        const int slot = Spawn(1, c.x, c.y);
+        const int slot = SpawnEnemyAt(1, c.x, c.y);
         ASSERT_GE(slot, 0);
         gGame.enemies.stateTimer[slot] = 5;
         UpdateEnemies();
@@ -88,7 +76,7 @@ TEST_F(EnemiesTest, MinionActsOnlyInsideTheInclusiveActivityWindow) {
 }
 
 TEST_F(EnemiesTest, ChasingMinionHeadsForThePlayerAndTurnsToWanderAfter180Frames) {
-    const int slot = Spawn(1, 1000.0, 1100.0);
+    const int slot = SpawnEnemyAt(1, 1000.0, 1100.0);
     ASSERT_GE(slot, 0);
     UpdateEnemies();
     const EnemyPool& e = gGame.enemies;
@@ -109,7 +97,7 @@ TEST_F(EnemiesTest, ChasingMinionHeadsForThePlayerAndTurnsToWanderAfter180Frames
 
 TEST_F(EnemiesTest, MinionNeverStepsIntoThePlayerBox) {
     // Minion hit half 8, player body half 4: the boxes may come no closer than 12 on the y axis.
-    const int slot = Spawn(1, 1000.0, 1387.5);
+    const int slot = SpawnEnemyAt(1, 1000.0, 1387.5);
     ASSERT_GE(slot, 0);
     for (int frame = 0; frame < 20; ++frame) UpdateEnemies();
     EXPECT_DOUBLE_EQ(gGame.enemies.y[slot], 1387.5);
@@ -122,7 +110,7 @@ TEST_F(EnemiesTest, MinionPushingDiagonallyIntoAWallSlidesAlongIt) {
     WallAt(1032.0, 1000.0, 32.0, 640.0, 1);
     gGame.player.x = 1200.0;
     gGame.player.y = 1200.0;
-    const int slot = Spawn(1, 1008.0, 1000.0); // its right edge touches the wall's left edge
+    const int slot = SpawnEnemyAt(1, 1008.0, 1000.0); // its right edge touches the wall's left edge
     ASSERT_GE(slot, 0);
     UpdateEnemies();
     const EnemyPool& e = gGame.enemies;
@@ -151,7 +139,7 @@ TEST_F(EnemiesTest, ChasingMinionFiresOnceInItsThirtyFirstFrame) {
         gStage.difficulty = c.difficulty;
         gGame.player.x = 1000.0;
         gGame.player.y = 1400.0;
-        const int slot = Spawn(c.kind, 1000.0, 1000.0);
+        const int slot = SpawnEnemyAt(c.kind, 1000.0, 1000.0);
         ASSERT_GE(slot, 0);
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " difficulty " << c.difficulty);
         for (int frame = 0; frame < 30; ++frame) UpdateEnemies();
@@ -241,7 +229,7 @@ TEST_F(EnemiesTest, SpawnerProducesAMinionInItsSecondFrameAndThenEveryPeriod) {
         gStage.difficulty = c.difficulty;
         gGame.player.x = 1000.0;
         gGame.player.y = 1000.0;
-        const int spawner = Spawn(101, 1200.0, 1000.0, 1, 1);
+        const int spawner = SpawnEnemyAt(101, 1200.0, 1000.0, 1, 1);
         ASSERT_GE(spawner, 0);
         SCOPED_TRACE(testing::Message() << "stage " << c.stage << " difficulty " << c.difficulty);
         int spawnFrames[3] = {0, 0, 0};
@@ -259,7 +247,7 @@ TEST_F(EnemiesTest, SpawnerProducesAMinionInItsSecondFrameAndThenEveryPeriod) {
 }
 
 TEST_F(EnemiesTest, SpawnerCreatesNothingWhenEveryCandidatePlaceIsTaken) {
-    const int spawner = Spawn(101, 1200.0, 1000.0, 1, 1);
+    const int spawner = SpawnEnemyAt(101, 1200.0, 1000.0, 1, 1);
     ASSERT_GE(spawner, 0);
     // Walls within 8 pixels of all four candidate places, 80 pixels away on each side.
     WallAt(1200.0, 1080.0 + 8.0 + 15.0, 16.0, 32.0, 2);
@@ -285,7 +273,7 @@ TEST_F(EnemiesTest, SpawnerCreatesNothingWhenEveryCandidatePlaceIsTaken) {
 
 TEST_F(EnemiesTest, GuardBreaksBelowTheThresholdAndStandsUpAfter900Frames) {
     gStage.difficulty = 2;
-    const int guard = Spawn(102, 1000.0, 900.0, 1);
+    const int guard = SpawnEnemyAt(102, 1000.0, 900.0, 1);
     ASSERT_GE(guard, 0);
     EnemyPool& e = gGame.enemies;
     EXPECT_EQ(e.hitPoints[guard], 10300);
@@ -324,7 +312,7 @@ TEST_F(EnemiesTest, GuardBreaksBelowTheThresholdAndStandsUpAfter900Frames) {
 }
 
 TEST_F(EnemiesTest, StandingGuardSpawnsCloseByAtTheSpawnerRhythm) {
-    const int guard = Spawn(102, 1000.0, 900.0, 1);
+    const int guard = SpawnEnemyAt(102, 1000.0, 900.0, 1);
     ASSERT_GE(guard, 0);
     UpdateEnemies();
     EXPECT_EQ(gGame.enemies.count, 1);
@@ -340,7 +328,7 @@ TEST_F(EnemiesTest, StandingGuardSpawnsCloseByAtTheSpawnerRhythm) {
 }
 
 TEST_F(EnemiesTest, FreezeFlagStopsEveryEnemy) {
-    const int slot = Spawn(1, 1000.0, 1000.0);
+    const int slot = SpawnEnemyAt(1, 1000.0, 1000.0);
     gStage.freezeFlag = 1;
     UpdateEnemies();
     EXPECT_EQ(gGame.enemies.stateTimer[slot], 0);

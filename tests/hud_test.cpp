@@ -14,7 +14,7 @@
 #include "game/scene_loop.h"
 #include "platform/kit_test.h"
 #include "platform/kit_window.h"
-#include "tests/support/game_fixture.h"
+#include "tests/support/headless_game_test.h"
 
 namespace {
 
@@ -129,11 +129,8 @@ TEST(HudTest, BannerTimersAdvancePerDrawnFrameAndEnd) {
 }
 
 // The panel as drawn by the kit, headless, with the stand-in pictures.
-class HudDrawingTest : public ::testing::Test {
+class HudDrawingTest : public HeadlessGameTest {
   protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(StartGameHeadless()); }
-    static void TearDownTestSuite() { StopGameHeadless(); }
-
     void SetUp() override {
         std::memset(&gGame, 0, sizeof gGame);
         std::memset(&gStage, 0, sizeof gStage);

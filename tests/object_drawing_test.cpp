@@ -15,7 +15,7 @@
 #include "platform/kit_draw.h"
 #include "platform/kit_test.h"
 #include "platform/kit_window.h"
-#include "tests/support/game_fixture.h"
+#include "tests/support/headless_game_test.h"
 
 namespace {
 
@@ -42,11 +42,8 @@ TEST(WalkingImageTest, RowFrameAndMirrorFollowTheMoveAngleAndTimer) {
     EXPECT_EQ(WalkingImage(0, 90, 10, &mirror), 0) << "a hidden enemy stays hidden";
 }
 
-class ObjectDrawingTest : public ::testing::Test {
+class ObjectDrawingTest : public HeadlessGameTest {
   protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(StartGameHeadless()); }
-    static void TearDownTestSuite() { StopGameHeadless(); }
-
     void SetUp() override {
         std::memset(&gGame, 0, sizeof gGame);
         CameraX = 1000.0;

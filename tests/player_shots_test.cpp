@@ -15,24 +15,20 @@
 #include "game/sound_table.h"
 #include "game/stage_scene.h"
 #include "platform/kit_test.h"
-#include "tests/support/game_fixture.h"
+#include "tests/support/headless_game_test.h"
+#include "tests/support/world_setup.h"
 
 namespace {
 
 constexpr unsigned kSeed = 20261214;
 
-class PlayerShotsTest : public ::testing::Test {
+class PlayerShotsTest : public HeadlessGameTest {
   protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(StartGameHeadless()); }
-    static void TearDownTestSuite() { StopGameHeadless(); }
     void SetUp() override {
         ResetGameState(2);
         InitWeaponTable();
         InitCharacterTable();
-        gGame.party.slot[1] = 1;
-        gGame.party.slot[2] = 2;
-        gGame.party.slot[3] = 3;
-        gGame.party.current = 1;
+        FillPartySlots(1);
         PlayerState& p = gGame.player;
         p.x = 500.7; // spawn points are measured from the truncated position
         p.y = 300.2;
@@ -42,10 +38,7 @@ class PlayerShotsTest : public ::testing::Test {
         p.deathTimer = 0;
         CameraX = 500;
         CameraY = 300;
-        for (int k = 0; k <= kKeyRight; ++k) {
-            KeyHeld(k) = 0;
-            KeyLatch(k) = 0;
-        }
+        ClearKeyStates();
         KitTestClearSoundLog();
     }
 

@@ -8,6 +8,7 @@
 #include "game/frame.h"
 #include "game/game_state.h"
 #include "game/player.h"
+#include "tests/support/world_setup.h"
 
 namespace {
 
@@ -21,10 +22,7 @@ class PlayerTest : public ::testing::Test {
         std::memset(&gGame, 0, sizeof gGame);
         std::memset(&gStage, 0, sizeof gStage);
         InitCharacterTable();
-        gGame.party.slot[1] = 1; // Tessaly walks at 3.0
-        gGame.party.slot[2] = 2;
-        gGame.party.slot[3] = 3;
-        gGame.party.current = 1;
+        FillPartySlots(1); // Tessaly, in slot 1, walks at 3.0
         gGame.player.x = 100.0;
         gGame.player.y = 100.0;
         gGame.player.presentValue = 100;

@@ -11,7 +11,7 @@
 #include "platform/kit_sound.h"
 #include "platform/kit_test.h"
 #include "platform/kit_window.h"
-#include "tests/support/game_fixture.h"
+#include "tests/support/headless_game_test.h"
 
 namespace {
 
@@ -28,11 +28,7 @@ int LoggedHandle(const std::string& line) {
     return handle;
 }
 
-class Sounds : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(StartGameHeadless()); }
-    static void TearDownTestSuite() { StopGameHeadless(); }
-};
+class Sounds : public HeadlessGameTest {};
 
 TEST_F(Sounds, EffectsLoadInTheirOrderWithTheirVolumes) {
     // The start-up's log: loads of 1..7, their volumes, loads of 11 and 12, their volumes, 21, its volume.

@@ -16,7 +16,8 @@
 #include "platform/kit_draw.h"
 #include "platform/kit_test.h"
 #include "platform/kit_window.h"
-#include "tests/support/game_fixture.h"
+#include "tests/support/headless_game_test.h"
+#include "tests/support/world_setup.h"
 
 namespace {
 
@@ -29,10 +30,7 @@ class StageMenusTest : public ::testing::Test {
         std::memset(KeyTable, 0, sizeof KeyTable);
         std::memset(&CharacterTable, 0, sizeof CharacterTable);
         for (int c = 1; c <= 8; ++c) CharacterTable.hitPoints[c] = 100;
-        gGame.party.slot[1] = 1;
-        gGame.party.slot[2] = 2;
-        gGame.party.slot[3] = 3;
-        gGame.party.current = 2;
+        FillPartySlots(2);
         CurrentScene = kSceneStage;
         OpenPause();
     }
@@ -246,19 +244,13 @@ TEST_F(StageMenusTest, ContinueMenuLatches) {
 }
 
 // The menus as the kit draws them over the frame, headless with the stand-in pictures and fonts.
-class StageMenusDrawingTest : public ::testing::Test {
+class StageMenusDrawingTest : public HeadlessGameTest {
   protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(StartGameHeadless()); }
-    static void TearDownTestSuite() { StopGameHeadless(); }
-
     void SetUp() override {
         std::memset(&gGame, 0, sizeof gGame);
         std::memset(&gStage, 0, sizeof gStage);
         for (int c = 1; c <= 8; ++c) CharacterTable.hitPoints[c] = 100;
-        gGame.party.slot[1] = 1;
-        gGame.party.slot[2] = 2;
-        gGame.party.slot[3] = 3;
-        gGame.party.current = 1;
+        FillPartySlots(1);
         WorldMode = 0;
     }
 

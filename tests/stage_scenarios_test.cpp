@@ -12,21 +12,16 @@
 #include "game/stage_menus.h"
 #include "game/stage_scene.h"
 #include "platform/kit_test.h"
-#include "tests/support/game_fixture.h"
+#include "tests/support/headless_game_test.h"
+#include "tests/support/world_setup.h"
 
 namespace {
 
-class StageScenarioTest : public ::testing::Test {
+class StageScenarioTest : public HeadlessGameTest {
   protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(StartGameHeadless()); }
-    static void TearDownTestSuite() { StopGameHeadless(); }
-
     void SetUp() override {
         KitTestReleaseAllKeys();
-        for (int k = 0; k <= kKeyRight; ++k) {
-            KeyHeld(k) = 0;
-            KeyLatch(k) = 0;
-        }
+        ClearKeyStates();
         QuitFlag = 0;
         CurrentScene = kSceneStage;
         ResetGameState(1);

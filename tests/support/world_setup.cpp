@@ -1,0 +1,31 @@
+#include "tests/support/world_setup.h"
+
+#include "game/enemy_setups.h"
+#include "game/game_state.h"
+#include "game/key_table.h"
+#include "game/map_file.h"
+
+void FillPartySlots(int current) {
+    gGame.party.slot[1] = 1;
+    gGame.party.slot[2] = 2;
+    gGame.party.slot[3] = 3;
+    gGame.party.current = current;
+}
+
+void WallAt(double cx, double cy, double w, double h, int kind) {
+    AddWall(cx - w / 2, cy - h / 2, w, h, kind, 0);
+}
+
+int SpawnEnemyAt(int kind, double x, double y, int group, int role) {
+    const int slot = FindFreeSlot(kEnemyPoolNo);
+    const int before = gGame.enemies.count;
+    SpawnEnemyKind(x, y, group, role, kind);
+    return gGame.enemies.count == before + 1 ? slot : -1;
+}
+
+void ClearKeyStates() {
+    for (int k = 0; k <= kKeyRight; ++k) {
+        KeyHeld(k) = 0;
+        KeyLatch(k) = 0;
+    }
+}
