@@ -150,16 +150,6 @@ class HudDrawingTest : public HeadlessGameTest {
         int h = 0;
         return KitTestCaptureImage(FrameTarget, &w, &h);
     }
-
-    static int Lit(const std::vector<std::uint32_t>& rgba, int x0, int y0, int x1, int y1) {
-        int lit = 0;
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                if ((rgba[y * 640 + x] & 0xFFFFFF00u) != 0) ++lit;
-            }
-        }
-        return lit;
-    }
 };
 
 struct CellCase {
@@ -176,7 +166,7 @@ TEST_F(HudDrawingTest, TimerCellsShowOnlyTheDigitsOfTheValue) {
         ASSERT_EQ(frame.size(), 640u * 480u);
         for (int cell = 0; cell < 3; ++cell) {
             const int x = 272 + 32 * cell;
-            EXPECT_EQ(Lit(frame, x, 8, x + 32, 72) > 0, c.lit[cell])
+            EXPECT_EQ(CountNonBlackPixelsIn(frame, x, 8, x + 32, 72) > 0, c.lit[cell])
                 << "frame " << c.frameCounter << " cell " << cell;
         }
     }

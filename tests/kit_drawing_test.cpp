@@ -37,12 +37,7 @@ class KitDrawing : public HeadlessKit {
     // Presents the back buffer and returns its pixels as 0xRRGGBB.
     std::vector<std::uint32_t> Frame() {
         EXPECT_EQ(PresentFrame(), 0);
-        std::vector<std::uint32_t> frame = KitTestCaptureFrame();
-        for (std::uint32_t& pixel : frame) pixel >>= 8;
-        return frame;
-    }
-    static std::uint32_t At(const std::vector<std::uint32_t>& frame, int x, int y) {
-        return frame[y * 640 + x];
+        return CaptureFrameRgb();
     }
 
     ScratchFolder folder_;
@@ -55,13 +50,13 @@ TEST_F(KitDrawing, PlainDrawPlacesPixelsOneToOne) {
     ASSERT_EQ(ClearDrawTarget(), 0);
     ASSERT_EQ(DrawImage(10, 20, quad, 0), 0);
     const auto frame = Frame();
-    EXPECT_EQ(At(frame, 10, 20), kRed);
-    EXPECT_EQ(At(frame, 11, 20), kBlue);
-    EXPECT_EQ(At(frame, 10, 21), kWhite);
-    EXPECT_EQ(At(frame, 11, 21), kGreenKey);
-    EXPECT_EQ(At(frame, 12, 20), kBlack);
-    EXPECT_EQ(At(frame, 10, 22), kBlack);
-    EXPECT_EQ(At(frame, 9, 20), kBlack);
+    EXPECT_EQ(PixelAt(frame, 10, 20), kRed);
+    EXPECT_EQ(PixelAt(frame, 11, 20), kBlue);
+    EXPECT_EQ(PixelAt(frame, 10, 21), kWhite);
+    EXPECT_EQ(PixelAt(frame, 11, 21), kGreenKey);
+    EXPECT_EQ(PixelAt(frame, 12, 20), kBlack);
+    EXPECT_EQ(PixelAt(frame, 10, 22), kBlack);
+    EXPECT_EQ(PixelAt(frame, 9, 20), kBlack);
 }
 
 TEST_F(KitDrawing, TransparencyFlagDecidesWhetherKeyPixelsAreDrawn) {
@@ -77,8 +72,8 @@ TEST_F(KitDrawing, TransparencyFlagDecidesWhetherKeyPixelsAreDrawn) {
         DrawImage(0, 0, backdrop, 0);
         ASSERT_EQ(DrawImage(0, 0, quad, c.transparent), 0);
         const auto frame = Frame();
-        EXPECT_EQ(At(frame, 1, 1), c.atKeyPixel);
-        EXPECT_EQ(At(frame, 0, 0), kRed);
+        EXPECT_EQ(PixelAt(frame, 1, 1), c.atKeyPixel);
+        EXPECT_EQ(PixelAt(frame, 0, 0), kRed);
         DeleteHandle(backdrop);
         DeleteHandle(quad);
     }
@@ -91,8 +86,8 @@ TEST_F(KitDrawing, TransparentColourIsTheOneSetBeforeLoading) {
     ClearDrawTarget();
     DrawImage(0, 0, quad, 1);
     const auto frame = Frame();
-    EXPECT_EQ(At(frame, 0, 0), kBlack);    // red is now the key
-    EXPECT_EQ(At(frame, 1, 1), kGreenKey); // green is an ordinary colour for this sheet
+    EXPECT_EQ(PixelAt(frame, 0, 0), kBlack);    // red is now the key
+    EXPECT_EQ(PixelAt(frame, 1, 1), kGreenKey); // green is an ordinary colour for this sheet
 }
 
 TEST_F(KitDrawing, StretchedFillsUpToButNotIncludingTheFarCorner) {
@@ -103,11 +98,11 @@ TEST_F(KitDrawing, StretchedFillsUpToButNotIncludingTheFarCorner) {
     for (int y = 10; y < 14; ++y) {
         for (int x = 10; x < 14; ++x) {
             static const std::uint32_t colours[2][2] = {{kRed, kBlue}, {kWhite, kGreenKey}};
-            EXPECT_EQ(At(frame, x, y), colours[(y - 10) / 2][(x - 10) / 2]) << x << "," << y;
+            EXPECT_EQ(PixelAt(frame, x, y), colours[(y - 10) / 2][(x - 10) / 2]) << x << "," << y;
         }
     }
-    EXPECT_EQ(At(frame, 14, 10), kBlack);
-    EXPECT_EQ(At(frame, 10, 14), kBlack);
+    EXPECT_EQ(PixelAt(frame, 14, 10), kBlack);
+    EXPECT_EQ(PixelAt(frame, 10, 14), kBlack);
 }
 
 TEST_F(KitDrawing, StretchedOntoAnEmptyRectangleDrawsNothing) {
@@ -117,7 +112,7 @@ TEST_F(KitDrawing, StretchedOntoAnEmptyRectangleDrawsNothing) {
     EXPECT_EQ(DrawImageStretched(10, 10, 10, 14, quad, 0), 0);
     const auto frame = Frame();
     for (int y = 8; y < 16; ++y) {
-        for (int x = 8; x < 16; ++x) EXPECT_EQ(At(frame, x, y), kBlack);
+        for (int x = 8; x < 16; ++x) EXPECT_EQ(PixelAt(frame, x, y), kBlack);
     }
 }
 
@@ -147,30 +142,30 @@ TEST_F(KitRotated, PositiveAngleTurnsClockwise) {
     ASSERT_EQ(DrawImageRotated(200, 200, 2.0, M_PI / 2, halves_, 1, 0), 0);
     const auto frame = Frame();
     // 8 x 4 at scale 2 becomes 4 wide and 8 high: x 198..201, y 196..203.
-    EXPECT_EQ(At(frame, 200, 197), kRed);
-    EXPECT_EQ(At(frame, 199, 202), kBlue);
-    EXPECT_EQ(At(frame, 200, 194), kBlack);
-    EXPECT_EQ(At(frame, 200, 205), kBlack);
-    EXPECT_EQ(At(frame, 196, 200), kBlack);
-    EXPECT_EQ(At(frame, 203, 200), kBlack);
+    EXPECT_EQ(PixelAt(frame, 200, 197), kRed);
+    EXPECT_EQ(PixelAt(frame, 199, 202), kBlue);
+    EXPECT_EQ(PixelAt(frame, 200, 194), kBlack);
+    EXPECT_EQ(PixelAt(frame, 200, 205), kBlack);
+    EXPECT_EQ(PixelAt(frame, 196, 200), kBlack);
+    EXPECT_EQ(PixelAt(frame, 203, 200), kBlack);
 }
 
 TEST_F(KitRotated, MirrorFlipsLeftAndRight) {
     ASSERT_EQ(DrawImageRotated(100, 100, 1.0, 0.0, halves_, 1, 1), 0);
     const auto frame = Frame();
-    EXPECT_EQ(At(frame, 98, 99), kBlue);
-    EXPECT_EQ(At(frame, 101, 99), kRed);
+    EXPECT_EQ(PixelAt(frame, 98, 99), kBlue);
+    EXPECT_EQ(PixelAt(frame, 101, 99), kRed);
 }
 
 TEST_F(KitRotated, ScaleGrowsAboutTheCentre) {
     ASSERT_EQ(DrawImageRotated(100, 100, 3.0, 0.0, halves_, 1, 0), 0);
     const auto frame = Frame();
-    EXPECT_EQ(At(frame, 94, 97), kRed); // 12 x 6 centred on (100, 100)
-    EXPECT_EQ(At(frame, 105, 102), kBlue);
-    EXPECT_EQ(At(frame, 93, 100), kBlack);
-    EXPECT_EQ(At(frame, 106, 100), kBlack);
-    EXPECT_EQ(At(frame, 100, 96), kBlack);
-    EXPECT_EQ(At(frame, 100, 103), kBlack);
+    EXPECT_EQ(PixelAt(frame, 94, 97), kRed); // 12 x 6 centred on (100, 100)
+    EXPECT_EQ(PixelAt(frame, 105, 102), kBlue);
+    EXPECT_EQ(PixelAt(frame, 93, 100), kBlack);
+    EXPECT_EQ(PixelAt(frame, 106, 100), kBlack);
+    EXPECT_EQ(PixelAt(frame, 100, 96), kBlack);
+    EXPECT_EQ(PixelAt(frame, 100, 103), kBlack);
 }
 
 TEST_F(KitDrawing, AbsurdSizesAreRefusedInsteadOfBuilt) {
@@ -180,7 +175,7 @@ TEST_F(KitDrawing, AbsurdSizesAreRefusedInsteadOfBuilt) {
     EXPECT_EQ(DrawImageRotated(100, 100, NAN, 0.3, quad, 1, 0), 0);
     EXPECT_EQ(DrawImageRotated(100, 100, 0.0, 0.3, quad, 1, 0), 0);
     const auto frame = Frame();
-    for (int x = 0; x < 640; ++x) ASSERT_EQ(At(frame, x, 5), kBlack);
+    for (int x = 0; x < 640; ++x) ASSERT_EQ(PixelAt(frame, x, 5), kBlack);
 }
 
 TEST_F(KitDrawing, PartDrawsTheChosenRectangleOnly) {
@@ -192,11 +187,12 @@ TEST_F(KitDrawing, PartDrawsTheChosenRectangleOnly) {
     for (int dy = 0; dy < 2; ++dy) {
         for (int dx = 0; dx < 3; ++dx) {
             const int sx = 2 + dx, sy = 3 + dy;
-            EXPECT_EQ(At(frame, 30 + dx, 40 + dy), (sx < 4 ? 0x100000u : 0u) + std::uint32_t(sy * 8 + sx));
+            EXPECT_EQ(PixelAt(frame, 30 + dx, 40 + dy),
+                      (sx < 4 ? 0x100000u : 0u) + std::uint32_t(sy * 8 + sx));
         }
     }
-    EXPECT_EQ(At(frame, 33, 40), kBlack);
-    EXPECT_EQ(At(frame, 30, 42), kBlack);
+    EXPECT_EQ(PixelAt(frame, 33, 40), kBlack);
+    EXPECT_EQ(PixelAt(frame, 30, 42), kBlack);
 }
 
 TEST_F(KitDrawing, PartWithoutWidthOrHeightIsRefused) {
@@ -212,9 +208,9 @@ TEST_F(KitDrawing, PartNeverShowsPixelsOutsideItsSubImage) {
     ClearDrawTarget();
     ASSERT_EQ(DrawImagePart(10, 10, 0, 0, 4, 2, left, 0, 0), 0); // asks for more than the sub-image has
     const auto frame = Frame();
-    EXPECT_EQ(At(frame, 11, 10), kRed);
-    EXPECT_EQ(At(frame, 12, 10), kBlack);
-    EXPECT_EQ(At(frame, 13, 11), kBlack);
+    EXPECT_EQ(PixelAt(frame, 11, 10), kRed);
+    EXPECT_EQ(PixelAt(frame, 12, 10), kBlack);
+    EXPECT_EQ(PixelAt(frame, 13, 11), kBlack);
 }
 
 TEST_F(KitDrawing, AlphaBlendUsesTheValueAsOpacity) {
@@ -224,7 +220,7 @@ TEST_F(KitDrawing, AlphaBlendUsesTheValueAsOpacity) {
     DrawImage(0, 0, white, 1);
     SetBlendMode(0, 255);
     const auto frame = Frame();
-    const std::uint32_t red = At(frame, 1, 1) >> 16;
+    const std::uint32_t red = PixelAt(frame, 1, 1) >> 16;
     EXPECT_NEAR(static_cast<int>(red), 128, 2);
 }
 
@@ -250,7 +246,7 @@ TEST_F(KitDrawing, BlendValuesAreClampedAndAddAccumulates) {
         for (int i = 0; i < c.draws; ++i) DrawImage(0, 0, dark, 1);
         SetBlendMode(0, 255);
         const auto frame = Frame();
-        EXPECT_NEAR(static_cast<int>(At(frame, 2, 2) >> 16), c.expectedRed, 2);
+        EXPECT_NEAR(static_cast<int>(PixelAt(frame, 2, 2) >> 16), c.expectedRed, 2);
     }
 }
 
@@ -263,8 +259,8 @@ TEST_F(KitDrawing, AddBlendLeavesKeyPixelsUntouchedWithTransparency) {
     DrawImage(0, 0, quad, 1);
     SetBlendMode(0, 255);
     const auto frame = Frame();
-    EXPECT_EQ(At(frame, 1, 1), 0x404040u);
-    EXPECT_EQ(At(frame, 0, 0), 0xFF4040u);
+    EXPECT_EQ(PixelAt(frame, 1, 1), 0x404040u);
+    EXPECT_EQ(PixelAt(frame, 0, 0), 0xFF4040u);
 }
 
 TEST_F(KitDrawing, UnknownBlendModeKeepsTheSettingInForce) {
@@ -272,7 +268,7 @@ TEST_F(KitDrawing, UnknownBlendModeKeepsTheSettingInForce) {
     const int white = LoadSolid("white.bmp", kWhite);
     ClearDrawTarget();
     DrawImage(0, 0, white, 1);
-    EXPECT_EQ(At(Frame(), 0, 0), kWhite);
+    EXPECT_EQ(PixelAt(Frame(), 0, 0), kWhite);
 }
 
 TEST_F(KitDrawing, BadHandlesDrawNothingAndAreRefused) {
@@ -293,7 +289,7 @@ TEST_F(KitDrawing, BadHandlesDrawNothingAndAreRefused) {
     }
     const auto frame = Frame();
     for (int y = 0; y < 60; ++y) {
-        for (int x = 0; x < 60; ++x) ASSERT_EQ(At(frame, x, y), kBlack);
+        for (int x = 0; x < 60; ++x) ASSERT_EQ(PixelAt(frame, x, y), kBlack);
     }
     int w = 0, h = 0;
     EXPECT_EQ(GetImageSize(quad, &w, &h), 0);
@@ -312,9 +308,9 @@ TEST_F(KitDrawing, FrameTargetCopiesToTheBackBufferWithoutTransparency) {
     ClearDrawTarget();
     ASSERT_EQ(DrawImageStretched(0, 0, 640, 480, target, 0), 0);
     const auto frame = Frame();
-    EXPECT_EQ(At(frame, 5, 5), kRed);
-    EXPECT_EQ(At(frame, 6, 6), kGreenKey);
-    EXPECT_EQ(At(frame, 7, 7), kBlack);
+    EXPECT_EQ(PixelAt(frame, 5, 5), kRed);
+    EXPECT_EQ(PixelAt(frame, 6, 6), kGreenKey);
+    EXPECT_EQ(PixelAt(frame, 7, 7), kBlack);
 
     int w = 0, h = 0;
     const auto image = KitTestCaptureImage(target, &w, &h);
@@ -339,7 +335,7 @@ TEST_F(KitDrawing, ReleasingTheSelectedTargetSendsDrawingToTheBackBuffer) {
     ASSERT_EQ(DeleteHandle(target), 0);
     ClearDrawTarget();
     DrawImage(0, 0, white, 0);
-    EXPECT_EQ(At(Frame(), 0, 0), kWhite);
+    EXPECT_EQ(PixelAt(Frame(), 0, 0), kWhite);
     EXPECT_EQ(SelectDrawTarget(target), -1);
     EXPECT_EQ(DrawImage(100, 100, part, 0), 0);
 }

@@ -68,9 +68,7 @@ class KitText : public HeadlessKit {
     }
     std::vector<std::uint32_t> Frame() {
         PresentFrame();
-        std::vector<std::uint32_t> frame = KitTestCaptureFrame();
-        for (std::uint32_t& pixel : frame) pixel >>= 8;
-        return frame;
+        return CaptureFrameRgb();
     }
     // Pixels in the box that are not the given background.
     static int CountOther(const std::vector<std::uint32_t>& frame, int x0, int y0, int x1, int y1,

@@ -372,12 +372,7 @@ class MapTilesDrawing : public HeadlessKit {
         EXPECT_EQ(ClearDrawTarget(), 0);
         DrawMapTiles();
         EXPECT_EQ(PresentFrame(), 0);
-        std::vector<std::uint32_t> frame = KitTestCaptureFrame();
-        for (std::uint32_t& pixel : frame) pixel >>= 8;
-        return frame;
-    }
-    static std::uint32_t At(const std::vector<std::uint32_t>& frame, int x, int y) {
-        return frame[y * 640 + x];
+        return CaptureFrameRgb();
     }
 
     static constexpr std::uint32_t kBlue = 0x0000FF, kRed = 0xFF0000, kYellow = 0xFFFF00, kBlack = 0;
@@ -391,27 +386,27 @@ TEST_F(MapTilesDrawing, OnlyValuesThatNameATileAreDrawn) {
     MapLayers.tiles[16][13] = 0;
     // Camera (400, 400): cell (c, r) is on screen at (32c - 80, 32r - 160).
     const auto frame = DrawAt(400.0, 400.0);
-    EXPECT_EQ(At(frame, 12 * 32 - 80 + 5, 13 * 32 - 160 + 5), kBlue);
-    EXPECT_EQ(At(frame, 13 * 32 - 80 + 5, 13 * 32 - 160 + 5), kRed);
-    EXPECT_EQ(At(frame, 14 * 32 - 80 + 5, 13 * 32 - 160 + 5), kBlack);
-    EXPECT_EQ(At(frame, 15 * 32 - 80 + 5, 13 * 32 - 160 + 5), kBlack);
-    EXPECT_EQ(At(frame, 16 * 32 - 80 + 5, 13 * 32 - 160 + 5), kBlack);
-    EXPECT_EQ(At(frame, 0, 0), kBlue);
-    EXPECT_EQ(At(frame, 639, 479), kBlue);
+    EXPECT_EQ(PixelAt(frame, 12 * 32 - 80 + 5, 13 * 32 - 160 + 5), kBlue);
+    EXPECT_EQ(PixelAt(frame, 13 * 32 - 80 + 5, 13 * 32 - 160 + 5), kRed);
+    EXPECT_EQ(PixelAt(frame, 14 * 32 - 80 + 5, 13 * 32 - 160 + 5), kBlack);
+    EXPECT_EQ(PixelAt(frame, 15 * 32 - 80 + 5, 13 * 32 - 160 + 5), kBlack);
+    EXPECT_EQ(PixelAt(frame, 16 * 32 - 80 + 5, 13 * 32 - 160 + 5), kBlack);
+    EXPECT_EQ(PixelAt(frame, 0, 0), kBlue);
+    EXPECT_EQ(PixelAt(frame, 639, 479), kBlue);
 }
 
 TEST_F(MapTilesDrawing, EdgesOfTheMap) {
     // Near the top-left corner: nothing left of or above cell (0, 0), which sits at (220, 190).
     auto frame = DrawAt(100.0, 50.0);
-    EXPECT_EQ(At(frame, 220, 190), kBlue);
-    EXPECT_EQ(At(frame, 219, 190), kBlack);
-    EXPECT_EQ(At(frame, 220, 189), kBlack);
-    EXPECT_EQ(At(frame, 639, 479), kBlue);
+    EXPECT_EQ(PixelAt(frame, 220, 190), kBlue);
+    EXPECT_EQ(PixelAt(frame, 219, 190), kBlack);
+    EXPECT_EQ(PixelAt(frame, 220, 189), kBlack);
+    EXPECT_EQ(PixelAt(frame, 639, 479), kBlue);
     // Near the bottom-right corner: column and row 239 are not in the file and show nothing.
     frame = DrawAt(7640.0, 7640.0);
-    EXPECT_EQ(At(frame, 32 * 238 - 7320 + 31, 32 * 238 - 7400 + 31), kBlue);
-    EXPECT_EQ(At(frame, 32 * 239 - 7320, 32 * 238 - 7400 + 5), kBlack);
-    EXPECT_EQ(At(frame, 32 * 238 - 7320 + 5, 32 * 239 - 7400), kBlack);
+    EXPECT_EQ(PixelAt(frame, 32 * 238 - 7320 + 31, 32 * 238 - 7400 + 31), kBlue);
+    EXPECT_EQ(PixelAt(frame, 32 * 239 - 7320, 32 * 238 - 7400 + 5), kBlack);
+    EXPECT_EQ(PixelAt(frame, 32 * 238 - 7320 + 5, 32 * 239 - 7400), kBlack);
 }
 
 } // namespace

@@ -271,16 +271,6 @@ class StageMenusDrawingTest : public HeadlessGameTest {
         DrawImage(100, 100, ImageTable[3001], 1);
         return Capture();
     }
-
-    static int LitIn(const std::vector<std::uint32_t>& rgba, int x0, int y0, int x1, int y1) {
-        int lit = 0;
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                if ((rgba[y * 640 + x] & 0xFFFFFF00u) != 0) ++lit;
-            }
-        }
-        return lit;
-    }
 };
 
 TEST_F(StageMenusDrawingTest, EveryMenuDrawsInItsBoxAndLeavesNoBlendBehind) {
@@ -308,7 +298,7 @@ TEST_F(StageMenusDrawingTest, EveryMenuDrawsInItsBoxAndLeavesNoBlendBehind) {
         std::vector<std::uint32_t> menus;
         const std::vector<std::uint32_t> after = MenusThenPicture(&menus);
         SCOPED_TRACE(testing::Message() << "menu " << c.id << (c.cont ? " (continue)" : ""));
-        EXPECT_GT(LitIn(menus, c.x0, c.y0, c.x1, c.y1), 0);
+        EXPECT_GT(CountNonBlackPixelsIn(menus, c.x0, c.y0, c.x1, c.y1), 0);
         EXPECT_TRUE(after == plain) << "the blend mode is back to none after the menus";
     }
     gStage.pauseFlag = 0;

@@ -154,3 +154,13 @@ int CountNonBlackPixels(const std::vector<std::uint32_t>& rgba) {
     }
     return count;
 }
+
+int CountNonBlackPixelsIn(const std::vector<std::uint32_t>& rgba, int x0, int y0, int x1, int y1) {
+    int lit = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            if ((rgba[y * 640 + x] & 0xFFFFFF00u) != 0) ++lit;
+        }
+    }
+    return lit;
+}

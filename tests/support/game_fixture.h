@@ -32,6 +32,8 @@ void EndAfterFrames(int frames);
 
 // Pixels of a captured frame that are not black.
 int CountNonBlackPixels(const std::vector<std::uint32_t>& rgba);
+// The same within the box x0 <= x < x1, y0 <= y < y1 of a 640-pixel-wide capture.
+int CountNonBlackPixelsIn(const std::vector<std::uint32_t>& rgba, int x0, int y0, int x1, int y1);
 
 // Key codes the game reads.
 enum TestKey : int {

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/kit_test.h"
+
 namespace {
 
 void Put16(std::vector<unsigned char>& out, unsigned value) {
@@ -105,4 +107,10 @@ std::string ScratchFolder::Write(const std::string& name, const std::vector<unsi
         std::fclose(file);
     }
     return full;
+}
+
+std::vector<std::uint32_t> CaptureFrameRgb() {
+    std::vector<std::uint32_t> frame = KitTestCaptureFrame();
+    for (std::uint32_t& pixel : frame) pixel >>= 8;
+    return frame;
 }

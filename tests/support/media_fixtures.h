@@ -11,6 +11,13 @@ std::vector<unsigned char> MakeBmp24(int width, int height,
 // A 16-bit mono PCM WAV of the given number of samples (a square wave).
 std::vector<unsigned char> MakeWav16(int sampleRate, int samples);
 
+// The last presented frame of the headless kit as 0xRRGGBB pixels, 640 to a row.
+std::vector<std::uint32_t> CaptureFrameRgb();
+// The pixel at (x, y) of such a frame.
+inline std::uint32_t PixelAt(const std::vector<std::uint32_t>& frame, int x, int y) {
+    return frame[y * 640 + x];
+}
+
 // A fresh folder under the system's temporary folder, removed with its files when destroyed.
 class ScratchFolder {
   public:
