@@ -1,19 +1,10 @@
 // Reading and writing the archive records field by field.
 #include "archive/archive_format.h"
 
+#include "platform/kit_core.h"
+
 int ArchiveCharSetFromCodePage(std::uint32_t codePage) {
-    switch (codePage) {
-    case 932:
-        return 1;
-    case 949:
-        return 2;
-    case 950:
-        return 3;
-    case 936:
-        return 4;
-    default:
-        return 0;
-    }
+    return KnownCharSetFromCodePage(codePage);
 }
 
 void LoadArchiveHeader(const std::uint8_t* bytes, ArchiveHeader* out) {

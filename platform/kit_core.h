@@ -47,9 +47,10 @@ void SetKitLogObserver(KitLogObserver observer, void* user);
 // ---- Character set and strings ------------------------------------------------------------------------
 // Character-set codes: 0 and 1 take 0x81-0x9F and 0xE0-0xFC as lead bytes, 2 (949), 3 (950) and 4 (936)
 // every byte from 0x80.
-int GetKitCharSet();                           // 0 before the kit sets it
-void SetKitCharSet(int code);                  // kit start-up
-int KitCharSetFromCodePage(unsigned codePage); // 932 -> 1, 949 -> 2, 950 -> 3, 936 -> 4, others -> 1
+int GetKitCharSet();                             // 0 before the kit sets it
+void SetKitCharSet(int code);                    // kit start-up
+int KitCharSetFromCodePage(unsigned codePage);   // 932 -> 1, 949 -> 2, 950 -> 3, 936 -> 4, others -> 1
+int KnownCharSetFromCodePage(unsigned codePage); // the same, but others -> 0
 
 int IsLeadByte(unsigned char byte, int charSetCode); // 1 or 0
 // 0 single-byte character at the position, 1 first byte of a double-byte one, 2 its second byte,

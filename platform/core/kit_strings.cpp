@@ -18,7 +18,7 @@ void SetKitCharSet(int code) {
     g_kitCharSet = code;
 }
 
-int KitCharSetFromCodePage(unsigned codePage) {
+int KnownCharSetFromCodePage(unsigned codePage) {
     switch (codePage) {
     case 932:
         return 1;
@@ -29,8 +29,13 @@ int KitCharSetFromCodePage(unsigned codePage) {
     case 936:
         return 4;
     default:
-        return 1;
+        return 0;
     }
+}
+
+int KitCharSetFromCodePage(unsigned codePage) {
+    const int code = KnownCharSetFromCodePage(codePage);
+    return code != 0 ? code : 1;
 }
 
 int IsLeadByte(unsigned char byte, int charSetCode) {
