@@ -183,14 +183,7 @@ void PauseSpace() {
 } // namespace
 
 void MenuPush(MenuStack& menu, int id, int rowCount, int columnCount) {
-    const int next = menu.level + 1;
-    if (next < 0 || next >= kMenuLevels) return;
-    menu.level = next;
-    menu.id[next] = id;
-    menu.row[next] = 1;
-    menu.column[next] = 1;
-    menu.rowCount[next] = rowCount;
-    menu.columnCount[next] = columnCount;
+    MenuReset(menu, menu.level + 1, id, rowCount, columnCount);
 }
 
 void MenuPop(MenuStack& menu) {
