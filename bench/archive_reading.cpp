@@ -14,7 +14,6 @@
 #include "game/sound_table.h"
 #include "platform/kit_archive_settings.h"
 #include "platform/kit_file.h"
-#include "platform/kit_test.h"
 #include "platform/kit_window.h"
 #include "archive/archive_key_setting.h"
 #include "tools/make_data/make_data.h"
@@ -94,9 +93,7 @@ void StartUpLoad(benchmark::State& state) {
     }
     static bool started = false;
     if (!started) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        KitTestUseHeadless(true);
+        ChooseHeadlessKit();
         if (StartKit() != 0) {
             state.SkipWithError("the kit does not start");
             return;

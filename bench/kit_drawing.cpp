@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/bench_data.h"
 #include "platform/kit_draw.h"
-#include "platform/kit_test.h"
 #include "platform/kit_text.h"
 #include "platform/kit_window.h"
 
@@ -50,9 +50,7 @@ std::string WriteSheet() {
 
 struct Kit {
     Kit() {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        KitTestUseHeadless(true);
+        ChooseHeadlessKit();
         StartKit();
         sheetPath = WriteSheet();
         target = CreateDrawTarget(640, 480, 0);

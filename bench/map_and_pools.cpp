@@ -7,33 +7,23 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "bench/support/bench_data.h"
 #include "game/enemy_setups.h"
 #include "game/game_state.h"
 #include "game/map_file.h"
 
 namespace {
 
-char gScratch[] = "/tmp/map_bench_XXXXXX";
-
-void RemoveScratchDirectory() {
-    for (int n = 2; n <= 8; ++n) {
-        char name[64];
-        std::snprintf(name, sizeof name, "Map/MapData_00%d.dat", n);
-        std::remove(name);
-    }
-    rmdir("Map");
-    if (chdir("/") == 0) rmdir(gScratch);
-}
-
 // A scratch directory (removed at exit) holding complete map files whose wall layers fill the wall
 // pool.
 void PrepareMapFile() {
     static bool ready = false;
     if (ready) return;
-    if (!mkdtemp(gScratch) || chdir(gScratch) != 0) std::abort();
-    std::atexit(RemoveScratchDirectory);
+    const std::string scratch = MakeScratchFolder("map_bench");
+    if (scratch.empty() || chdir(scratch.c_str()) != 0) std::abort();
     if (mkdir("Map", 0755) != 0) std::abort();
     std::vector<unsigned char> bytes(kMapFileBytes, 0);
     for (int cell = 0; cell < kMapCells * kMapCells; ++cell) {

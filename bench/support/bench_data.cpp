@@ -56,14 +56,18 @@ std::string BenchDataFolder() {
     return MakeDataSet(folder.c_str(), &error) ? folder : "";
 }
 
+void ChooseHeadlessKit() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    KitTestUseHeadless(true);
+}
+
 bool EnterBenchDataFolder() {
     static int entered = 0; // 1 entered, -1 failed
     if (entered == 0) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ChooseHeadlessKit();
         const std::string data = BenchDataFolder();
         entered = !data.empty() && chdir(data.c_str()) == 0 ? 1 : -1;
-        KitTestUseHeadless(true);
     }
     return entered == 1;
 }

@@ -11,8 +11,10 @@ std::string MakeScratchFolder(const char* prefix);
 // set has been generated there, else one generated into a scratch folder; "" when none can be found or
 // made.
 std::string BenchDataFolder();
-// Once per run: dummy video and audio drivers, the headless kit, and the data folder as the working
-// folder. False when there is no data set.
+// Dummy video and audio drivers and the kit's headless mode, chosen before the kit starts.
+void ChooseHeadlessKit();
+// Once per run: ChooseHeadlessKit and the data folder as the working folder. False when there is no
+// data set.
 bool EnterBenchDataFolder();
 // Once per run: EnterBenchDataFolder and the game's own start-up. False when either fails.
 bool StartHeadlessGame();
