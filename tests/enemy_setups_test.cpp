@@ -9,6 +9,7 @@
 #include "game/frame.h"
 #include "game/game_state.h"
 #include "game/map_file.h"
+#include "tests/support/current_scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -18,22 +19,12 @@ namespace {
 class EnemySetUpTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        previous_ = fs::current_path();
-        char pattern[] = "/tmp/enemy_setups_test_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        fs::current_path(dir_);
         fs::create_directory("Map");
         ResetGameState(2);
         gStage.stage = 1;
         gStage.difficulty = 1;
     }
-    void TearDown() override {
-        fs::current_path(previous_);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    fs::path previous_, dir_;
+    CurrentScratchFolder folder_;
 };
 
 TEST_F(EnemySetUpTest, EveryStagePlacesAllItsObjects) {

@@ -22,6 +22,7 @@
 #include "platform/kit_test.h"
 #include "platform/kit_window.h"
 #include "tests/support/headless_kit.h"
+#include "tests/support/current_scratch_folder.h"
 #include "tests/support/media_fixtures.h"
 
 namespace fs = std::filesystem;
@@ -32,21 +33,11 @@ namespace {
 class MapFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        previous_ = fs::current_path();
-        char pattern[] = "/tmp/map_file_test_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        fs::current_path(dir_);
         fs::create_directory("Map");
         std::memset(&MapLayers, 0, sizeof MapLayers);
         ResetGameState(2);
     }
-    void TearDown() override {
-        fs::current_path(previous_);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    fs::path previous_, dir_;
+    CurrentScratchFolder folder_;
 };
 
 class MapBytes {

@@ -1,8 +1,6 @@
 // Archive files for tests: a tree of members written as an archive with the project's key, and a
 // fresh folder that is the current directory for the length of a test.
 #pragma once
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "archive/archive_key_setting.h"
+#include "tests/support/current_scratch_folder.h"
 #include "tools/archive_writer/archive_writer.h"
 
 namespace test_archives {
@@ -77,32 +76,6 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& byte
 }
 
 // A fresh folder, made the current directory while the object lives.
-class ScratchFolder {
-  public:
-    ScratchFolder() : previous_(std::filesystem::current_path()) {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("qm_") + info->test_suite_name() + "_" + info->name() + "_" +
-                           std::to_string(getpid());
-        for (char& c : name) {
-            if (c == '/') c = '_';
-        }
-        path_ = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-        std::filesystem::current_path(path_);
-    }
-    ~ScratchFolder() {
-        std::filesystem::current_path(previous_);
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path previous_;
-    std::filesystem::path path_;
-};
+using ScratchFolder = CurrentScratchFolder;
 
 } // namespace test_archives
