@@ -12,26 +12,16 @@
 #include "archive/archive_lz.h"
 #include "archive/archive_names.h"
 #include "archive/archive_open.h"
+#include "tests/support/media_fixtures.h"
 #include "tests/support/test_archives.h"
 #include "tools/archive_writer/archive_writer.h"
 
 namespace archive_test {
 
-class TempFolder {
+// A fresh folder, removed with its files when destroyed; File gives the path of a name inside it.
+class TempFolder : public ScratchFolder {
   public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qm_archive_XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-  private:
-    std::string path_;
+    std::string File(const std::string& name) const { return path() + "/" + name; }
 };
 
 inline void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
