@@ -20,11 +20,7 @@ namespace {
 class StageScenarioTest : public HeadlessGameTest {
   protected:
     void SetUp() override {
-        KitTestReleaseAllKeys();
-        ClearKeyStates();
-        QuitFlag = 0;
-        CurrentScene = kSceneStage;
-        ResetGameState(1);
+        ResetToNewGameInStageScene();
         gGame.player.score = 0;
         gStage.difficulty = 1;
         gStage.stage = 2; // no opening story

@@ -34,11 +34,7 @@ constexpr int kCodeRight = 0xCD;
 class StageSceneTest : public HeadlessGameTest {
   protected:
     void SetUp() override {
-        KitTestReleaseAllKeys();
-        ClearKeyStates();
-        QuitFlag = 0;
-        CurrentScene = kSceneStage;
-        ResetGameState(1);
+        ResetToNewGameInStageScene();
         gStage.difficulty = 1;
         EnterQuietStage(2);
     }

@@ -4,6 +4,8 @@
 #include "game/game_state.h"
 #include "game/key_table.h"
 #include "game/map_file.h"
+#include "game/scene_loop.h"
+#include "platform/kit_test.h"
 
 void FillPartySlots(int current) {
     gGame.party.slot[1] = 1;
@@ -28,4 +30,12 @@ void ClearKeyStates() {
         KeyHeld(k) = 0;
         KeyLatch(k) = 0;
     }
+}
+
+void ResetToNewGameInStageScene() {
+    KitTestReleaseAllKeys();
+    ClearKeyStates();
+    QuitFlag = 0;
+    CurrentScene = kSceneStage;
+    ResetGameState(1);
 }

@@ -9,3 +9,6 @@ void WallAt(double cx, double cy, double w, double h, int kind);
 int SpawnEnemyAt(int kind, double x, double y, int group = 0, int role = 0);
 // Every key row released, with its latch clear.
 void ClearKeyStates();
+// A new game in the stage scene, before any stage is entered: no key held on the kit or in the key
+// table, no quit pending, the game state reset as a new game resets it.
+void ResetToNewGameInStageScene();
