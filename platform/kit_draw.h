@@ -3,7 +3,7 @@
 
 int LoadImageFile(const char* path, int flags);                   // image handle, or -1
 int DeriveSubImage(int x, int y, int w, int h, int sourceHandle);  // shares the source's pixels; -1 refused
-int GetImageSize(int handle, int* width, int* height);            // 0, or -1 for a bad handle
+int GetImageSize(int handle, int* width, int* height);  // 0, or -1 for a bad handle (sizes set to 0)
 
 int DrawImage(int x, int y, int handle, int transparent);
 int DrawImageStretched(int x1, int y1, int x2, int y2, int handle, int transparent);

@@ -284,8 +284,8 @@ TEST_F(KitDrawing, BadHandlesDrawNothingAndAreRefused) {
         EXPECT_EQ(DrawImagePart(0, 0, 0, 0, 2, 2, handle, 1, 0), -1);
         int w = 77, h = 88;
         EXPECT_EQ(GetImageSize(handle, &w, &h), -1);
-        EXPECT_EQ(w, 77);
-        EXPECT_EQ(h, 88);
+        EXPECT_EQ(w, 0);
+        EXPECT_EQ(h, 0);
     }
     const auto frame = Frame();
     for (int y = 0; y < 60; ++y) {

@@ -191,6 +191,9 @@ int DeriveSubImage(int x, int y, int w, int h, int sourceHandle) {
 
 int GetImageSize(int handle, int* width, int* height) {
     const ImageSlot* slot = LiveSlot(handle);
+    // A bad handle reports a 0 x 0 image, so a caller that ignores the result never reads garbage.
+    if (width != nullptr) *width = 0;
+    if (height != nullptr) *height = 0;
     if (slot == nullptr) return -1;
     if (width != nullptr) *width = slot->rect.w;
     if (height != nullptr) *height = slot->rect.h;
