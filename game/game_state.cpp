@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/box_overlap.h"
 #include "game/effects.h"
 #include "game/frame.h"
 #include "game/image_table.h"
@@ -148,11 +149,9 @@ void AddEnemy(int type, int hitPoints, int scoreValue, int image, int role, int 
     // leave room.
     for (int k = 0; k <= p.highWater; ++k) {
         if (p.active[k] != 1) continue;
-        double dx = x - p.x[k];
-        double dy = y - p.y[k];
-        if (dx < 0) dx = -dx;
-        if (dy < 0) dy = -dy;
-        if (dx < hitHalfWidth + p.hitHalfWidth[k] && dy < hitHalfHeight + p.hitHalfHeight[k]) return;
+        if (BoxesOverlap(x, y, hitHalfWidth, hitHalfHeight, p.x[k], p.y[k], p.hitHalfWidth[k],
+                         p.hitHalfHeight[k]))
+            return;
     }
     p.hitPoints[i] = hitPoints;
     p.scoreValue[i] = scoreValue;
