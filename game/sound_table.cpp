@@ -49,9 +49,14 @@ void PlaySoundEffect(int id) {
 
 void PlayMusicTrack(int n) {
     if (n == gMusic.track) return;
-    // A number without a file changes nothing: the playing track goes on.
-    if (n < 1 || n > 6) return;
     DeleteHandle(gMusic.handle);
+    if (n < 1 || n > 6) {
+        // A number without a file silences the music: nothing is left loaded, so the next change of
+        // track has nothing to release (and never hands the kit a stale handle).
+        gMusic.handle = 0;
+        gMusic.track = n;
+        return;
+    }
     const SoundFile& music = kMusicFiles[n - 1];
     gMusic.handle = LoadSoundToHandle(music.path, kBuffersPerSound, -1);
     SetSoundHandleVolume(music.volume, gMusic.handle);

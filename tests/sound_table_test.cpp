@@ -101,11 +101,38 @@ TEST_F(Sounds, MusicChangesOnlyWhenTheTrackDoes) {
     EXPECT_EQ(log[1].rfind("load Data03/Zephlor.wav ", 0), 0u) << log[1];
     EXPECT_EQ(log[2], "volume 150 " + std::to_string(LoggedHandle(log[1])));
     EXPECT_EQ(KitTestSoundAttenuation(gMusic.handle), -1152);
+}
 
+TEST_F(Sounds, ATrackOutsideTheTableSilencesTheMusic) {
+    PlayMusicTrack(6);
+    const int playing = gMusic.handle;
+    ASSERT_GT(playing, 0);
+
+    // The playing track is released, none starts, and the number becomes current.
     KitTestClearSoundLog();
-    for (int outside : {0, 7, -1, 1000}) PlayMusicTrack(outside);
+    PlayMusicTrack(7);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"delete " + std::to_string(playing)}));
+    EXPECT_EQ(gMusic.track, 7);
+
+    // Asking again for the same number does nothing; other numbers outside release nothing more.
+    KitTestClearSoundLog();
+    PlayMusicTrack(7);
     EXPECT_TRUE(Log().empty());
-    EXPECT_EQ(gMusic.track, 1);
+    for (int outside : {0, -1, 1000}) {
+        PlayMusicTrack(outside);
+        EXPECT_EQ(gMusic.track, outside);
+    }
+    for (const std::string& line : Log()) EXPECT_EQ(line, "delete 0");
+
+    // A real track afterwards loads and starts as the first one did.
+    KitTestClearSoundLog();
+    PlayMusicTrack(6);
+    const std::vector<std::string> log = Log();
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(log[0], "delete 0");
+    EXPECT_EQ(log[1].rfind("load Data03/Vandrove.wav ", 0), 0u) << log[1];
+    EXPECT_EQ(log[3], "play " + std::to_string(gMusic.handle) + " 3 1");
+    EXPECT_EQ(gMusic.track, 6);
 }
 
 // With a sound device (SDL's dummy one): an effect played again while it sounds is restarted, so two
