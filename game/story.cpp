@@ -17,6 +17,10 @@ constexpr int kLastingCommentId = 1;
 constexpr int kSponsorGiftCommentId = 101;
 constexpr int kSponsorGift = 1000;
 
+// A paused stage draws without updating, so the comment's first frame can be drawn many times over.
+// The gift is held back after paying until the comment is drawn at any other frame of the counter.
+bool sponsorGiftPaid = false;
+
 static_assert(sizeof(StageState::CommentQueue) / sizeof(int) == kCommentQueueLength, "queue length");
 
 void ShowScript(const ScriptEntry* script, int count) {
@@ -55,10 +59,14 @@ void PlayEndingAndStaffRoll() {
 }
 
 void ShowCommentary(int id) {
+    if (gStage.commentFrames != 1) sponsorGiftPaid = false;
     const CommentEntry* entry = FindCommentEntry(id);
     if (entry == nullptr) return;
     DrawCommentBubble(entry->text, entry->face);
-    if (id == kSponsorGiftCommentId && gStage.commentFrames == 1) gGame.player.money += kSponsorGift;
+    if (id == kSponsorGiftCommentId && gStage.commentFrames == 1 && !sponsorGiftPaid) {
+        gGame.player.money += kSponsorGift;
+        sponsorGiftPaid = true;
+    }
     if (id != kLastingCommentId) AdvanceCommentaryQueue();
 }
 

@@ -22,6 +22,7 @@
 #include "game/story.h"
 #include "platform/kit_test.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/world_setup.h"
 
 namespace {
 
@@ -336,3 +337,34 @@ TEST_F(StorySceneTest, CommentaryQueueMovesUpAfter120Frames) {
 }
 
 } // namespace
+
+// A paused stage draws its frames without updating, so the sponsor's comment stays on its first frame;
+// the gift is paid once per showing all the same, and a second showing pays again.
+TEST_F(StorySceneTest, SponsorCommentPaysOncePerShowingEvenWhilePaused) {
+    ResetToNewGameInStageScene();
+    gStage.difficulty = 1;
+    gStage.stage = 2; // no opening story
+    EnterStage();
+    KitTestReleaseAllKeys();
+    EndAfterFrames(400);
+    gStage.CommentQueue[0] = 101;
+    gStage.CommentQueue[1] = 101;
+    const int money = gGame.player.money;
+
+    ASSERT_EQ(RunStageFrame(), 0); // drawn at 0, then counted to 1
+    ASSERT_EQ(gStage.commentFrames, 1);
+    EXPECT_EQ(gGame.player.money, money);
+
+    gStage.pauseFlag = 1;
+    for (int frame = 0; frame < 5; ++frame) ASSERT_EQ(RunStageFrame(), 0);
+    EXPECT_EQ(gStage.commentFrames, 1);
+    EXPECT_EQ(gGame.player.money, money + 1000);
+
+    // Played on until the second showing reaches its first frame, then paused there too.
+    gStage.pauseFlag = 0;
+    while (gStage.CommentQueue[1] != 0 || gStage.commentFrames < 1) ASSERT_EQ(RunStageFrame(), 0);
+    gStage.pauseFlag = 1;
+    for (int frame = 0; frame < 5; ++frame) ASSERT_EQ(RunStageFrame(), 0);
+    EXPECT_EQ(gGame.player.money, money + 2000);
+    gStage.pauseFlag = 0;
+}
