@@ -97,4 +97,54 @@ TEST_F(PackedDataSet, PackArchiveToolReportsFailures) {
     EXPECT_NE(run(folder_->File("Data02")), 0);
 }
 
+// File and folder names on disk are UTF-8; pack-archive stores them in code page 932, the bytes the game
+// asks for, and refuses, naming the file, a name that has no such form or would not read back whole.
+TEST_F(PackedDataSet, PackArchiveStoresNamesInCodePage932) {
+    const char* build = std::getenv("QM_BUILD_DIR");
+    if (build == nullptr) GTEST_SKIP() << "QM_BUILD_DIR is set by ctest";
+    const std::string tool = std::string(build) + "/tools/pack-archive";
+    if (!std::filesystem::exists(tool)) GTEST_SKIP() << "pack-archive is not built";
+    struct {
+        const char* folder;   // UTF-8, created below the case's own folder
+        const char* file;     // UTF-8
+        const char* readBack; // the path the game names, in code page 932; none when refused
+        const char* refused;  // what the refusal names
+    } const cases[] = {
+        {"Data02", "Shot01.wav", "Data02/Shot01.wav", nullptr},
+        // 効果音 and ソース表: two-byte characters; the trail bytes of ソ and 表 are '\'.
+        {"効果音", "ソース表.wav", "\x8C\xF8\x89\xCA\x89\xB9/\x83\x5C\x81\x5B\x83\x58\x95\x5C.wav", nullptr},
+        {"Data02", "caf\xC3\xA9.wav", nullptr, "Data02/caf\xC3\xA9.wav"},      // é has no code page 932 form
+        {"\xC3\xA9t\xC3\xA9", "Shot01.wav", nullptr, "\"\xC3\xA9t\xC3\xA9\""}, // nor has a folder named été
+        {"Data02", "a\\b.wav", nullptr, "Data02/a\\b.wav"},       // a single-byte '\' would split the name
+        {"Data02", "bad\xFF.wav", nullptr, "Data02/bad\xFF.wav"}, // not UTF-8 at all
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.folder) + "/" + c.file);
+        const std::string root = folder_->File("names" + std::to_string(index++));
+        std::filesystem::create_directories(root + "/" + c.folder);
+        const std::vector<std::uint8_t> content = {'n', 'a', 'm', 'e', 'd'};
+        WriteFile(root + "/" + c.folder + "/" + c.file, content);
+        const std::string archive = root + ".dat";
+        const std::string messages = root + ".txt";
+        const int status =
+            std::system((tool + " '" + root + "' '" + archive + "' >/dev/null 2>'" + messages + "'").c_str());
+        const std::vector<std::uint8_t> said = ReadAll(messages);
+        const std::string text(said.begin(), said.end());
+        if (c.readBack == nullptr) {
+            EXPECT_NE(status, 0);
+            EXPECT_FALSE(std::filesystem::exists(archive));
+            EXPECT_NE(text.find(c.refused), std::string::npos) << text;
+            continue;
+        }
+        ASSERT_EQ(status, 0) << text;
+        ArchiveContext context{};
+        ASSERT_EQ(OpenArchiveStreaming(&context, archive.c_str(), kDataArchiveKeyString), 0);
+        std::vector<std::uint8_t> member;
+        EXPECT_TRUE(ReadMemberDirect(&context, c.readBack, &member));
+        EXPECT_EQ(member, content);
+        CloseAndClearArchive(&context);
+    }
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // pack-archive FOLDER ARCHIVE [--version N] [--no-compress]
 // Turns a data folder into its archive file, enciphered with the project's archive key setting, so the
-// game reads the folder's files from the archive beside it.
+// game reads the folder's files from the archive beside it. File and folder names are taken as UTF-8 and
+// stored in code page 932, as the game names them.
 #include "archive/archive_key_setting.h"
 #include "tools/archive_writer/archive_writer.h"
 
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
 
     std::string error;
     ArchiveWriterNode root;
-    if (!LoadFolderTree(folder, &root, &error)) {
+    if (!LoadFolderTree(folder, &root, &error) || !ConvertNamesFromUtf8(&root, options, &error)) {
         std::fprintf(stderr, "pack-archive: %s\n", error.c_str());
         return 1;
     }

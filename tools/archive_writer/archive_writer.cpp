@@ -14,6 +14,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <iconv.h>
 #include <sys/stat.h>
 
 namespace {
@@ -30,15 +31,25 @@ bool Fail(std::string* error, const std::string& text) {
     return false;
 }
 
+// The reader keys a name up to its first separator outside a double-byte character, by the archive's
+// lead-byte rule: a name is stored only when that key spans all of it, so it reads back as itself.
+bool KeyNameWhole(const std::string& name, int charSetCode, NameSearchKey* key) {
+    ArchiveContext context{};
+    context.charSetCode = charSetCode;
+    int consumed = 0;
+    return !name.empty() && MakeNameSearchKey(name.c_str(), key, &context, &consumed) == 0 &&
+           static_cast<std::size_t>(consumed) == name.size();
+}
+
+int CharSetOfArchive(const ArchiveWriterOptions& options) {
+    return options.version >= 4 ? ArchiveCharSetFromCodePage(options.codePage) : 0;
+}
+
 // The name record: units, checksum, upper-case name zero-filled to whole units, the name as stored.
 bool AppendNameRecord(const std::string& name, int charSetCode, std::vector<std::uint8_t>* names,
                       std::string* error) {
-    ArchiveContext context{};
-    context.charSetCode = charSetCode;
     NameSearchKey key;
-    int consumed = 0;
-    if (MakeNameSearchKey(name.c_str(), &key, &context, &consumed) != 0 ||
-        static_cast<std::size_t>(consumed) != name.size())
+    if (!KeyNameWhole(name, charSetCode, &key))
         return Fail(error, "name cannot be stored in an archive: \"" + name + "\"");
     const std::size_t start = names->size();
     names->resize(start + 4 + key.nameUnits * 4u);
@@ -53,14 +64,9 @@ bool AppendNameRecord(const std::string& name, int charSetCode, std::vector<std:
 bool CheckChildren(const ArchiveWriterNode& directory, int charSetCode, const std::string& path,
                    std::string* error) {
     std::vector<std::string> keys;
-    ArchiveContext context{};
-    context.charSetCode = charSetCode;
     for (const ArchiveWriterNode& child : directory.children) {
         NameSearchKey key;
-        int consumed = 0;
-        // A separator outside a double-byte character would end the name early.
-        if (child.name.empty() || MakeNameSearchKey(child.name.c_str(), &key, &context, &consumed) != 0 ||
-            static_cast<std::size_t>(consumed) != child.name.size())
+        if (!KeyNameWhole(child.name, charSetCode, &key))
             return Fail(error, "name cannot be stored in an archive: \"" + path + child.name + "\"");
         keys.emplace_back(reinterpret_cast<const char*>(key.upperName), key.nameUnits * 4u);
     }
@@ -71,14 +77,50 @@ bool CheckChildren(const ArchiveWriterNode& directory, int charSetCode, const st
     return true;
 }
 
+// Converts the names below one directory; path is the directory's UTF-8 path, for the messages.
+bool ConvertChildNames(ArchiveWriterNode* directory, iconv_t converter, const ArchiveWriterOptions& options,
+                       const std::string& path, std::string* error) {
+    for (ArchiveWriterNode& child : directory->children) {
+        const std::string shown = path + child.name;
+        std::string input = child.name;
+        std::string output(input.size() * 2 + 4, '\0'); // no character grows beyond two bytes
+        char* src = input.data();
+        std::size_t srcLeft = input.size();
+        char* dst = output.data();
+        std::size_t dstLeft = output.size();
+        iconv(converter, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(converter, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1) || srcLeft != 0)
+            return Fail(error, "name has no form in code page " + std::to_string(options.codePage) + ": \"" +
+                                   shown + "\"");
+        output.resize(output.size() - dstLeft);
+        NameSearchKey key;
+        if (!KeyNameWhole(output, CharSetOfArchive(options), &key))
+            return Fail(error, "name would not read back from an archive as itself: \"" + shown + "\"");
+        child.name = output;
+        if (child.isDirectory && !ConvertChildNames(&child, converter, options, shown + "/", error))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+bool ConvertNamesFromUtf8(ArchiveWriterNode* root, const ArchiveWriterOptions& options, std::string* error) {
+    const std::string codePage = "CP" + std::to_string(options.codePage);
+    iconv_t converter = iconv_open(codePage.c_str(), "UTF-8");
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        return Fail(error, "cannot convert names to code page " + std::to_string(options.codePage));
+    const bool converted = ConvertChildNames(root, converter, options, "", error);
+    iconv_close(converter);
+    return converted;
+}
 
 bool BuildArchiveImage(const ArchiveWriterNode& root, const ArchiveWriterOptions& options,
                        std::vector<std::uint8_t>* out, std::string* error, ArchiveWriterLayout* layout) {
     if (options.version < 0 || options.version > kArchiveMaxVersion)
         return Fail(error, "archive version must be 0 to 5, not " + std::to_string(options.version));
     const unsigned version = static_cast<unsigned>(options.version);
-    const int charSetCode = version >= 4 ? ArchiveCharSetFromCodePage(options.codePage) : 0;
+    const int charSetCode = CharSetOfArchive(options);
     const std::size_t headerSize = ArchiveHeaderSize(version);
     const std::size_t entrySize = ArchiveEntrySize(version);
     const bool mayCompress = options.compress && version >= 2;

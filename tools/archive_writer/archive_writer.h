@@ -46,6 +46,10 @@ struct ArchiveWriterLayout {
 bool BuildArchiveImage(const ArchiveWriterNode& root, const ArchiveWriterOptions& options,
                        std::vector<std::uint8_t>* out, std::string* error,
                        ArchiveWriterLayout* layout = nullptr);
+// Re-encodes every name of the tree from UTF-8 (the file system's names) to the archive's code page, the
+// bytes the reader compares with the game's names. False, naming the file, when a name has no form in
+// that code page or its converted bytes would not read back as one whole name.
+bool ConvertNamesFromUtf8(ArchiveWriterNode* root, const ArchiveWriterOptions& options, std::string* error);
 // Reads a folder into a tree: entries sorted by name, times taken from the file system.
 bool LoadFolderTree(const std::string& folder, ArchiveWriterNode* root, std::string* error);
 bool WriteBytesToFile(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* error);
