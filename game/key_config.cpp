@@ -67,9 +67,8 @@ void CaptureButton(int* working, int row) {
 
 void ApplyAndSave(const int* working) {
     for (int i = 0; i < kRows; ++i) ButtonSetting(kRowSetting[i]) = working[i];
-    // Updated in place only: a missing file is not created.
-    std::FILE* file = std::fopen(kSaveFileName, "r+b");
-    if (file != nullptr) WriteSaveData(file);
+    // Only an existing save file is updated: a missing one is not created.
+    WriteSaveData(kSaveFileName);
 }
 
 } // namespace

@@ -3,6 +3,14 @@
 #include "game/key_table.h"
 #include "platform/kit_byte_order.h"
 
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 const char kSaveFileName[] = "save_data.dat";
 
 namespace {
@@ -31,11 +39,56 @@ bool ReadInt32At(std::FILE* file, long offset, int* value) {
     return true;
 }
 
-bool WriteInt32At(std::FILE* file, long offset, int value) {
-    unsigned char bytes[4];
-    StoreLe32(bytes, static_cast<std::uint32_t>(value));
-    if (std::fseek(file, offset, SEEK_SET) != 0) return false;
-    return std::fwrite(bytes, sizeof bytes, 1, file) == 1;
+void PutInt32At(std::vector<unsigned char>* bytes, std::size_t offset, int value) {
+    if (bytes->size() < offset + 4) bytes->resize(offset + 4, 0);
+    StoreLe32(bytes->data() + offset, static_cast<std::uint32_t>(value));
+}
+
+bool ReadWholeFile(std::FILE* file, std::vector<unsigned char>* bytes) {
+    unsigned char block[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(block, 1, sizeof block, file)) > 0) bytes->insert(bytes->end(), block, block + n);
+    return std::ferror(file) == 0;
+}
+
+bool WriteAll(int fd, const std::vector<unsigned char>& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The new contents land in a temporary file of the same folder, reach the disk, and then take the save
+// file's name in one step; the old file stays whole until that step.
+bool ReplaceFile(const std::string& path, const std::vector<unsigned char>& bytes, mode_t mode) {
+    std::string temporary = path + ".XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) return false;
+    bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
+    if (close(fd) != 0) ok = false;
+    if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    // The rename itself lasts only once the folder reaches the disk; a folder that cannot be synced
+    // still holds the new file.
+    const int folder = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY);
+    if (folder >= 0) {
+        fsync(folder);
+        close(folder);
+    }
+    return true;
 }
 
 } // namespace
@@ -58,13 +111,17 @@ int ReadSaveData(std::FILE* file) {
     return 0;
 }
 
-int WriteSaveData(std::FILE* file) {
-    bool written = true;
-    for (int k = 0; k < kStoredSettings && written; ++k)
-        written = WriteInt32At(file, StoredOffset(k), ButtonSetting(kStoredRow[k]));
-    // The flag goes last and only after the settings reached the file.
-    if (written) written = std::fflush(file) == 0;
-    if (written) written = WriteInt32At(file, kFlagOffset, 1);
-    if (std::fclose(file) != 0) written = false;
-    return written ? 0 : -1;
+int WriteSaveData(const char* path) {
+    std::FILE* file = std::fopen(path, "r+b");
+    if (file == nullptr) return 1;
+    std::vector<unsigned char> bytes;
+    struct stat info;
+    // Only a regular file can be replaced by renaming another over it.
+    const bool ok = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && ReadWholeFile(file, &bytes);
+    std::fclose(file);
+    if (!ok) return -1;
+    PutInt32At(&bytes, kFlagOffset, 1);
+    for (int k = 0; k < kStoredSettings; ++k)
+        PutInt32At(&bytes, static_cast<std::size_t>(StoredOffset(k)), ButtonSetting(kStoredRow[k]));
+    return ReplaceFile(path, bytes, info.st_mode & 07777) ? 0 : -1;
 }

@@ -9,6 +9,10 @@ extern const char kSaveFileName[];
 // that cannot be read whole or lies outside 5..20 takes its start-up default; an unreadable flag counts
 // as 0. Closes the file. Returns 1 when the flag is 0 (nothing taken), 0 when the settings were taken.
 int ReadSaveData(std::FILE* file);
-// Writes the five settings, then the initialised flag 1, so an interrupted first save still reads as
-// unset. Closes the file. Returns 0, or -1 when any seek, write or the close failed.
-int WriteSaveData(std::FILE* file);
+// Stores the initialised flag 1 and the five settings into the save file at path, which must already
+// exist and open for update ("r+b"); every other byte is kept. The new contents go to a temporary file
+// beside it that replaces the old one only once it is whole on disk, so a crash or power loss leaves
+// the old save or the new one, never a mixture. Returns 0 when saved, 1 when the file cannot be opened
+// for update (missing, read-only, locked: nothing is written, nothing is created), -1 when the save
+// failed (the old file is then left as it was).
+int WriteSaveData(const char* path);

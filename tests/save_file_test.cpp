@@ -9,6 +9,12 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+#include <filesystem>
+#include <set>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "game/key_table.h"
@@ -40,15 +46,14 @@ class SaveFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
         char pattern[] = "/tmp/save_file_test_XXXXXX";
-        const int fd = mkstemp(pattern);
-        ASSERT_GE(fd, 0);
-        close(fd);
-        path_ = pattern;
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+        path_ = folder_ + "/save_data.dat";
         InitInputTable();
         // Settings that no file in these cases holds, to see which ones a read replaced.
         for (int i = 0; i < 6; ++i) ButtonSetting(i) = 17;
     }
-    void TearDown() override { std::remove(path_.c_str()); }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
 
     void WriteFile(const Bytes& bytes) {
         std::FILE* file = std::fopen(path_.c_str(), "wb");
@@ -71,7 +76,15 @@ class SaveFileTest : public ::testing::Test {
         return {ButtonSetting(0), ButtonSetting(1), ButtonSetting(2),
                 ButtonSetting(3), ButtonSetting(4), ButtonSetting(5)};
     }
+    // The names in the save file's folder: a save leaves no temporary file behind.
+    std::set<std::string> Entries() const {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
 
+    std::string folder_;
     std::string path_;
 };
 
@@ -116,6 +129,7 @@ TEST_F(SaveFileTest, WriteChangesOnlyTheNamedBytesAndReadsBack) {
     for (std::size_t i = 0; i < original.size(); ++i) original[i] = static_cast<std::uint8_t>(0x30 + i);
     PutInt32(original, 4, 0);
     WriteFile(original);
+    ASSERT_EQ(chmod(path_.c_str(), 0640), 0);
     ButtonSetting(0) = 20;
     ButtonSetting(1) = 19;
     ButtonSetting(2) = 5;
@@ -123,9 +137,7 @@ TEST_F(SaveFileTest, WriteChangesOnlyTheNamedBytesAndReadsBack) {
     ButtonSetting(4) = 7;
     ButtonSetting(5) = 18;
 
-    std::FILE* file = std::fopen(path_.c_str(), "r+b");
-    ASSERT_NE(file, nullptr);
-    EXPECT_EQ(WriteSaveData(file), 0);
+    EXPECT_EQ(WriteSaveData(path_.c_str()), 0);
 
     Bytes expected = original;
     PutInt32(expected, 4, 1);
@@ -135,31 +147,75 @@ TEST_F(SaveFileTest, WriteChangesOnlyTheNamedBytesAndReadsBack) {
     PutInt32(expected, 26, 18); // SPACE is stored before A
     PutInt32(expected, 30, 6);
     EXPECT_EQ(ReadFile(), expected);
+    EXPECT_EQ(Entries(), std::set<std::string>{"save_data.dat"});
+    struct stat info;
+    ASSERT_EQ(stat(path_.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u); // the replacement keeps the file's permissions
 
     for (int i = 0; i < 6; ++i) ButtonSetting(i) = 11;
-    file = std::fopen(path_.c_str(), "rb");
+    std::FILE* file = std::fopen(path_.c_str(), "rb");
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(ReadSaveData(file), 0);
     EXPECT_EQ(Settings(), (std::vector<int>{20, 19, 5, 6, 11, 18}));
 }
 
-TEST_F(SaveFileTest, WriteFailureIsReportedAndLeavesTheFlagUnset) {
-    WriteFile(Bytes(40, 0));
-    // A stream opened for reading only refuses every write.
-    std::FILE* file = std::fopen(path_.c_str(), "rb");
-    ASSERT_NE(file, nullptr);
-    EXPECT_EQ(WriteSaveData(file), -1);
-    file = std::fopen(path_.c_str(), "rb");
-    ASSERT_NE(file, nullptr);
-    EXPECT_EQ(ReadSaveData(file), 1);
+TEST_F(SaveFileTest, AShortFileGrowsToHoldEverySetting) {
+    WriteFile({0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE});
+    ButtonSetting(0) = 9;
+    ButtonSetting(1) = 10;
+    ButtonSetting(2) = 11;
+    ButtonSetting(3) = 12;
+    ButtonSetting(5) = 13;
+    EXPECT_EQ(WriteSaveData(path_.c_str()), 0);
+    // What writing each value at its offset gives: the gap between the flag and Z filled with zeros.
+    Bytes expected = {0xEE, 0xEE, 0xEE, 0xEE};
+    PutInt32(expected, 4, 1);
+    PutInt32(expected, 14, 9);
+    PutInt32(expected, 18, 10);
+    PutInt32(expected, 22, 11);
+    PutInt32(expected, 26, 13);
+    PutInt32(expected, 30, 12);
+    EXPECT_EQ(ReadFile(), expected);
+    EXPECT_EQ(Entries(), std::set<std::string>{"save_data.dat"});
 }
 
-TEST(SaveFileFullDeviceTest, WriteToAFullDeviceIsReported) {
-    // /dev/full accepts the seek and the buffered write but fails when the data is flushed.
-    std::FILE* file = std::fopen("/dev/full", "r+b");
-    if (file == nullptr) GTEST_SKIP() << "/dev/full is not available";
+TEST_F(SaveFileTest, AMissingSaveFileIsNotCreated) {
+    EXPECT_EQ(WriteSaveData(path_.c_str()), 1);
+    EXPECT_TRUE(Entries().empty());
+    // A folder in the save file's place cannot be updated either, and stays as it is.
+    ASSERT_EQ(mkdir(path_.c_str(), 0755), 0);
+    EXPECT_EQ(WriteSaveData(path_.c_str()), 1);
+    EXPECT_EQ(Entries(), std::set<std::string>{"save_data.dat"});
+    EXPECT_TRUE(std::filesystem::is_empty(path_));
+}
+
+// A write that fails part-way (here the process's file size limit, which holds for root too) is
+// reported, and the old save stays whole with no temporary file left beside it.
+TEST_F(SaveFileTest, AFailedWriteLeavesTheOldFileIntact) {
+    const Bytes original = StoredFile(1, 9, 10, 11, 12, 13);
+    WriteFile(original);
+    ButtonSetting(0) = 20;
+
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 16; // less than the 40 bytes to write
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int result = WriteSaveData(path_.c_str());
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(ReadFile(), original);
+    EXPECT_EQ(Entries(), std::set<std::string>{"save_data.dat"});
+}
+
+TEST(SaveFileDeviceTest, ASaveFileThatIsNoRegularFileIsRefused) {
+    // /dev/full opens for update, but a device cannot be replaced by a file: nothing is written.
+    if (access("/dev/full", R_OK | W_OK) != 0) GTEST_SKIP() << "/dev/full is not available";
     InitInputTable();
-    EXPECT_EQ(WriteSaveData(file), -1);
+    EXPECT_EQ(WriteSaveData("/dev/full"), -1);
 }
 
 } // namespace
