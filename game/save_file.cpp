@@ -4,6 +4,7 @@
 #include "platform/kit_byte_order.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -123,5 +124,11 @@ int WriteSaveData(const char* path) {
     PutInt32At(&bytes, kFlagOffset, 1);
     for (int k = 0; k < kStoredSettings; ++k)
         PutInt32At(&bytes, static_cast<std::size_t>(StoredOffset(k)), ButtonSetting(kStoredRow[k]));
-    return ReplaceFile(path, bytes, info.st_mode & 07777) ? 0 : -1;
+    // A save file that is a link is replaced where it really lies, and the link stays.
+    std::string target = path;
+    if (char* real = realpath(path, nullptr)) {
+        target = real;
+        std::free(real);
+    }
+    return ReplaceFile(target, bytes, info.st_mode & 07777) ? 0 : -1;
 }

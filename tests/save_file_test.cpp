@@ -179,6 +179,17 @@ TEST_F(SaveFileTest, AShortFileGrowsToHoldEverySetting) {
     EXPECT_EQ(Entries(), std::set<std::string>{"save_data.dat"});
 }
 
+TEST_F(SaveFileTest, ASaveFileLinkStaysALinkToTheSavedFile) {
+    WriteFile(Bytes(40, 0));
+    ASSERT_EQ(std::rename(path_.c_str(), (folder_ + "/kept.dat").c_str()), 0);
+    ASSERT_EQ(symlink("kept.dat", path_.c_str()), 0);
+    ButtonSetting(0) = 19;
+    EXPECT_EQ(WriteSaveData(path_.c_str()), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(path_));
+    EXPECT_EQ(ReadFile()[14], 19);
+    EXPECT_EQ(Entries(), (std::set<std::string>{"kept.dat", "save_data.dat"}));
+}
+
 TEST_F(SaveFileTest, AMissingSaveFileIsNotCreated) {
     EXPECT_EQ(WriteSaveData(path_.c_str()), 1);
     EXPECT_TRUE(Entries().empty());
