@@ -29,10 +29,9 @@ void PutInt32(Bytes& bytes, std::size_t offset, std::int32_t value) {
     for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<std::uint8_t>(raw >> (8 * i));
 }
 
-// A 40-byte file whose unnamed bytes are all 0xA5 so that stray writes show.
-Bytes StoredFile(std::int32_t flag, std::int32_t z, std::int32_t x, std::int32_t c, std::int32_t space,
-                 std::int32_t a) {
-    Bytes bytes(40, 0xA5);
+// The bytes with the flag and the five settings at their offsets, in the file's order.
+Bytes WithValues(Bytes bytes, std::int32_t flag, std::int32_t z, std::int32_t x, std::int32_t c,
+                 std::int32_t space, std::int32_t a) {
     PutInt32(bytes, 4, flag);
     PutInt32(bytes, 14, z);
     PutInt32(bytes, 18, x);
@@ -40,6 +39,12 @@ Bytes StoredFile(std::int32_t flag, std::int32_t z, std::int32_t x, std::int32_t
     PutInt32(bytes, 26, space);
     PutInt32(bytes, 30, a);
     return bytes;
+}
+
+// A 40-byte file whose unnamed bytes are all 0xA5 so that stray writes show.
+Bytes StoredFile(std::int32_t flag, std::int32_t z, std::int32_t x, std::int32_t c, std::int32_t space,
+                 std::int32_t a) {
+    return WithValues(Bytes(40, 0xA5), flag, z, x, c, space, a);
 }
 
 class SaveFileTest : public ::testing::Test {
@@ -125,58 +130,40 @@ TEST_F(SaveFileTest, ReadTakesOnlyWholeInRangeSettings) {
 }
 
 TEST_F(SaveFileTest, WriteChangesOnlyTheNamedBytesAndReadsBack) {
-    Bytes original(48);
-    for (std::size_t i = 0; i < original.size(); ++i) original[i] = static_cast<std::uint8_t>(0x30 + i);
-    PutInt32(original, 4, 0);
-    WriteFile(original);
-    ASSERT_EQ(chmod(path_.c_str(), 0640), 0);
-    ButtonSetting(0) = 20;
-    ButtonSetting(1) = 19;
-    ButtonSetting(2) = 5;
-    ButtonSetting(3) = 6;
-    ButtonSetting(4) = 7;
-    ButtonSetting(5) = 18;
+    Bytes longer(48);
+    for (std::size_t i = 0; i < longer.size(); ++i) longer[i] = static_cast<std::uint8_t>(0x30 + i);
+    PutInt32(longer, 4, 0);
+    const Bytes shorter = {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
+    struct {
+        const char* name;
+        Bytes original;
+        Bytes expected;
+    } const cases[] = {
+        // SPACE (18) is stored before A (6).
+        {"longer than the settings", longer, WithValues(longer, 1, 20, 19, 5, 18, 6)},
+        // As writing each value at its offset would: the file grows, the gap before Z filled with zeros.
+        {"shorter than the flag", shorter, WithValues({0xEE, 0xEE, 0xEE, 0xEE}, 1, 20, 19, 5, 18, 6)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(c.original);
+        ASSERT_EQ(chmod(path_.c_str(), 0640), 0);
+        const int settings[6] = {20, 19, 5, 6, 7, 18}; // Z, X, C, A, S, SPACE
+        for (int i = 0; i < 6; ++i) ButtonSetting(i) = settings[i];
 
-    EXPECT_EQ(WriteSaveData(path_.c_str()), 0);
+        EXPECT_EQ(WriteSaveData(path_.c_str()), 0);
+        EXPECT_EQ(ReadFile(), c.expected);
+        EXPECT_EQ(Entries(), std::set<std::string>{"save_data.dat"});
+        struct stat info;
+        ASSERT_EQ(stat(path_.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0640u); // the replacement keeps the file's permissions
 
-    Bytes expected = original;
-    PutInt32(expected, 4, 1);
-    PutInt32(expected, 14, 20);
-    PutInt32(expected, 18, 19);
-    PutInt32(expected, 22, 5);
-    PutInt32(expected, 26, 18); // SPACE is stored before A
-    PutInt32(expected, 30, 6);
-    EXPECT_EQ(ReadFile(), expected);
-    EXPECT_EQ(Entries(), std::set<std::string>{"save_data.dat"});
-    struct stat info;
-    ASSERT_EQ(stat(path_.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0640u); // the replacement keeps the file's permissions
-
-    for (int i = 0; i < 6; ++i) ButtonSetting(i) = 11;
-    std::FILE* file = std::fopen(path_.c_str(), "rb");
-    ASSERT_NE(file, nullptr);
-    EXPECT_EQ(ReadSaveData(file), 0);
-    EXPECT_EQ(Settings(), (std::vector<int>{20, 19, 5, 6, 11, 18}));
-}
-
-TEST_F(SaveFileTest, AShortFileGrowsToHoldEverySetting) {
-    WriteFile({0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE});
-    ButtonSetting(0) = 9;
-    ButtonSetting(1) = 10;
-    ButtonSetting(2) = 11;
-    ButtonSetting(3) = 12;
-    ButtonSetting(5) = 13;
-    EXPECT_EQ(WriteSaveData(path_.c_str()), 0);
-    // What writing each value at its offset gives: the gap between the flag and Z filled with zeros.
-    Bytes expected = {0xEE, 0xEE, 0xEE, 0xEE};
-    PutInt32(expected, 4, 1);
-    PutInt32(expected, 14, 9);
-    PutInt32(expected, 18, 10);
-    PutInt32(expected, 22, 11);
-    PutInt32(expected, 26, 13);
-    PutInt32(expected, 30, 12);
-    EXPECT_EQ(ReadFile(), expected);
-    EXPECT_EQ(Entries(), std::set<std::string>{"save_data.dat"});
+        for (int i = 0; i < 6; ++i) ButtonSetting(i) = 11;
+        std::FILE* file = std::fopen(path_.c_str(), "rb");
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(ReadSaveData(file), 0);
+        EXPECT_EQ(Settings(), (std::vector<int>{20, 19, 5, 6, 11, 18}));
+    }
 }
 
 TEST_F(SaveFileTest, ASaveFileLinkStaysALinkToTheSavedFile) {
