@@ -154,7 +154,8 @@ TEST_F(SaveFileTest, WriteFailureIsReportedAndLeavesTheFlagUnset) {
     EXPECT_EQ(ReadSaveData(file), 1);
 }
 
-TEST(SaveFileFullDeviceTest, WriteToAFullDeviceIsReported) {
+// Needs the system's always-full device.
+TEST(SaveFileOptional, WriteToAFullDeviceIsReported) {
     // /dev/full accepts the seek and the buffered write but fails when the data is flushed.
     std::FILE* file = std::fopen("/dev/full", "r+b");
     if (file == nullptr) GTEST_SKIP() << "/dev/full is not available";

@@ -110,7 +110,7 @@ TEST_F(Sounds, MusicChangesOnlyWhenTheTrackDoes) {
 
 // With a sound device (SDL's dummy one): an effect played again while it sounds is restarted, so two
 // copies never sound together, while different effects overlap.
-TEST(SoundsWithADevice, AnEffectPlayedTwiceSoundsOnce) {
+TEST(SoundsWithADeviceOptional, AnEffectPlayedTwiceSoundsOnce) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const std::string& dir = TestDataDir();
