@@ -24,6 +24,8 @@ struct ScriptEntry {
 constexpr int kMaxScriptEntries = 512;
 ScriptEntry g_script[kMaxScriptEntries];
 int g_scriptCount = 0;
+bool (*g_endCondition)() = nullptr;
+int g_endMoreFrames = 0;
 char g_startDir[4096];
 
 int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
@@ -58,6 +60,10 @@ void ApplyScript(int n) {
 
 void OnFramePresented(int presentedFrames, void*) {
     ApplyScript(presentedFrames);
+    if (g_endCondition != nullptr && g_endCondition()) {
+        g_endCondition = nullptr;
+        KitTestEndPumpAfter(presentedFrames + g_endMoreFrames);
+    }
 }
 
 void AddEntry(const ScriptEntry& entry) {
@@ -140,11 +146,18 @@ void ScriptPad(int bits, int firstFrame, int lastFrame) {
 
 void ClearInputScript() {
     g_scriptCount = 0;
+    g_endCondition = nullptr;
     KitTestReleaseAllKeys();
 }
 
 void EndAfterFrames(int frames) {
     KitTestEndPumpAfter(KitTestPresentedFrames() + frames);
+}
+
+void EndWhen(bool (*condition)(), int moreFrames) {
+    g_endCondition = condition;
+    g_endMoreFrames = moreFrames;
+    KitTestSetFrameHook(OnFramePresented, nullptr);
 }
 
 int CountNonBlackPixels(const std::vector<std::uint32_t>& rgba) {

@@ -29,6 +29,9 @@ void ClearInputScript();
 
 // PumpMessages reports a closed window once this many more frames have been presented.
 void EndAfterFrames(int frames);
+// The same, counted from the first presented frame after which the condition holds (checked once per
+// presented frame; cleared with the input script).
+void EndWhen(bool (*condition)(), int moreFrames);
 
 // Pixels of a captured frame that are not black.
 int CountNonBlackPixels(const std::vector<std::uint32_t>& rgba);
