@@ -31,7 +31,10 @@ int LoggedHandle(const std::string& line) {
 class Sounds : public HeadlessGameTest {};
 
 TEST_F(Sounds, EffectsLoadInTheirOrderWithTheirVolumes) {
-    // The start-up's log: loads of 1..7, their volumes, loads of 11 and 12, their volumes, 21, its volume.
+    // Loads of 1..7, their volumes, loads of 11 and 12, their volumes, 21, its volume.
+    KitTestClearSoundLog();
+    for (int& handle : SoundTable) handle = 0;
+    LoadSoundEffects();
     std::vector<std::string> expected;
     const int groups[3][2] = {{0, 7}, {7, 9}, {9, 10}};
     for (const auto& g : groups) {
