@@ -161,6 +161,7 @@ void EndWhen(bool (*condition)(), int moreFrames) {
 }
 
 int CountNonBlackPixels(const std::vector<std::uint32_t>& rgba) {
+    if (rgba.empty()) return -1;
     int count = 0;
     for (std::uint32_t p : rgba) {
         if ((p & 0xFFFFFF00u) != 0) ++count;
@@ -169,6 +170,7 @@ int CountNonBlackPixels(const std::vector<std::uint32_t>& rgba) {
 }
 
 int CountNonBlackPixelsIn(const std::vector<std::uint32_t>& rgba, int x0, int y0, int x1, int y1) {
+    if (rgba.size() < 640u * static_cast<std::size_t>(y1 > 0 ? y1 : 0)) return -1;
     int lit = 0;
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
