@@ -9,7 +9,7 @@
 void KitTestUseHeadless(bool on);
 
 // Scripted input: replaces the real keyboard and pad while headless.
-void KitTestSetKey(int keyCode, bool down);  // key codes as IsKeyDown takes them
+void KitTestSetKey(int keyCode, bool down); // key codes as IsKeyDown takes them
 void KitTestReleaseAllKeys();
 void KitTestSetPadBits(int bits);
 
@@ -21,7 +21,8 @@ void KitTestSetFrameHook(KitTestFrameHook hook, void* user);
 void KitTestEndPumpAfter(int frames);
 int KitTestPresentedFrames();
 
-// The last presented frame (the back buffer), 640 x 480, one 0xRRGGBBAA value per pixel, row by row.
+// The last presented frame (the back buffer), 640 x 480, one 0xRRGGBBAA value per pixel, row by row;
+// empty when no frame has been kept since the kit started.
 std::vector<std::uint32_t> KitTestCaptureFrame();
 // The current content of the frame target (or any draw target) as above.
 std::vector<std::uint32_t> KitTestCaptureImage(int handle, int* width, int* height);

@@ -58,6 +58,9 @@ int g_offSeenByJudge = -1;
 int g_defaultInstalled = 1;
 
 TEST(ArchiveSettings, ArchivesOffNotifiesTheSwitchOnlyOnAChange) {
+    g_judged = g_installed = 0;
+    g_offSeenByJudge = -1;
+    g_defaultInstalled = 1;
     SetArchivesOffFlag(0);
     SetArchiveRoutingHooks(
         [] {

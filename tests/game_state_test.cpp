@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "game/frame.h"
 #include "game/game_state.h"
@@ -50,36 +51,21 @@ void CreateOne(int pool, int n) {
     }
 }
 
-int PoolCount(int pool) {
+// A pool's count and high-water index; -1, -1 for a number without a pool.
+std::pair<int, int> PoolFill(int pool) {
     switch (pool) {
     case kShotPoolNo:
-        return gGame.shots.count;
+        return {gGame.shots.count, gGame.shots.highWater};
     case kEnemyPoolNo:
-        return gGame.enemies.count;
+        return {gGame.enemies.count, gGame.enemies.highWater};
     case kEnemyBulletPoolNo:
-        return gGame.enemyBullets.count;
+        return {gGame.enemyBullets.count, gGame.enemyBullets.highWater};
     case kEffectPoolNo:
-        return gGame.effects.count;
+        return {gGame.effects.count, gGame.effects.highWater};
     case kWallPoolNo:
-        return gGame.walls.count;
+        return {gGame.walls.count, gGame.walls.highWater};
     }
-    return -1;
-}
-
-int PoolHighWater(int pool) {
-    switch (pool) {
-    case kShotPoolNo:
-        return gGame.shots.highWater;
-    case kEnemyPoolNo:
-        return gGame.enemies.highWater;
-    case kEnemyBulletPoolNo:
-        return gGame.enemyBullets.highWater;
-    case kEffectPoolNo:
-        return gGame.effects.highWater;
-    case kWallPoolNo:
-        return gGame.walls.highWater;
-    }
-    return -1;
+    return {-1, -1};
 }
 
 TEST_F(GameStateTest, FullPoolCreatesNothingAndChangesNothing) {
@@ -96,8 +82,7 @@ TEST_F(GameStateTest, FullPoolCreatesNothingAndChangesNothing) {
         SCOPED_TRACE(c.pool);
         ResetGameState(2);
         for (int n = 0; n < c.slots; ++n) CreateOne(c.pool, n);
-        ASSERT_EQ(PoolCount(c.pool), c.slots);
-        ASSERT_EQ(PoolHighWater(c.pool), c.slots - 1);
+        ASSERT_EQ(PoolFill(c.pool), std::make_pair(c.slots, c.slots - 1));
         ASSERT_EQ(FindFreeSlot(c.pool), -1);
 
         auto before = std::make_unique<unsigned char[]>(sizeof gGame);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "game/frame.h"
@@ -84,25 +85,26 @@ TEST(HudTest, BannersSlideInRestAndSlideOutWithoutAJump) {
         {1, {1, 625, 1, 7}},    {34, {1, 130, 1, 238}}, {35, {1, 115, 0, 255}}, {64, {1, 115, 0, 255}},
         {65, {1, 115, 1, 255}}, {99, {1, -395, 1, 17}}, {0, {0, 0, 0, 255}},    {100, {0, 0, 0, 255}},
     };
-    for (const PoseCase& c : aCases) {
-        const BannerPose p = BannerAPose(c.timer);
-        EXPECT_EQ(p.shown, c.pose.shown) << "A " << c.timer;
-        if (!c.pose.shown) continue;
-        EXPECT_EQ(p.x, c.pose.x) << "A " << c.timer;
-        EXPECT_EQ(p.blendMode, c.pose.blendMode) << "A " << c.timer;
-        EXPECT_EQ(p.blendValue, c.pose.blendValue) << "A " << c.timer;
-    }
     const PoseCase bCases[] = {
         {1, {1, 625, 1, 6}},   {41, {1, 25, 1, 246}},  {42, {1, 10, 0, 255}}, {71, {1, 10, 0, 255}},
         {72, {1, 10, 1, 255}}, {113, {1, -605, 1, 9}}, {114, {0, 0, 0, 255}},
     };
-    for (const PoseCase& c : bCases) {
-        const BannerPose p = BannerBPose(c.timer);
-        EXPECT_EQ(p.shown, c.pose.shown) << "B " << c.timer;
-        if (!c.pose.shown) continue;
-        EXPECT_EQ(p.x, c.pose.x) << "B " << c.timer;
-        EXPECT_EQ(p.blendMode, c.pose.blendMode) << "B " << c.timer;
-        EXPECT_EQ(p.blendValue, c.pose.blendValue) << "B " << c.timer;
+    const struct {
+        const char* banner;
+        BannerPose (*pose)(int);
+        const PoseCase* begin;
+        const PoseCase* end;
+    } banners[] = {{"A", BannerAPose, std::begin(aCases), std::end(aCases)},
+                   {"B", BannerBPose, std::begin(bCases), std::end(bCases)}};
+    for (const auto& banner : banners) {
+        for (const PoseCase* c = banner.begin; c != banner.end; ++c) {
+            const BannerPose p = banner.pose(c->timer);
+            EXPECT_EQ(p.shown, c->pose.shown) << banner.banner << " " << c->timer;
+            if (!c->pose.shown) continue;
+            EXPECT_EQ(p.x, c->pose.x) << banner.banner << " " << c->timer;
+            EXPECT_EQ(p.blendMode, c->pose.blendMode) << banner.banner << " " << c->timer;
+            EXPECT_EQ(p.blendValue, c->pose.blendValue) << banner.banner << " " << c->timer;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -176,7 +177,7 @@ TEST(KitLock, OwnerMayEnterAgainOthersWait) {
     EnterKitLock(&lock, "RuZuzided_", 11);
     EXPECT_STREQ(lock.ownerModule, "RuZuzided_");
     EXPECT_EQ(lock.ownerLine, 11);
-    int counter = 0;
+    std::atomic<int> counter{0}; // read here while the other thread may write it
     std::thread other([&] {
         EnterKitLock(&lock, "other", 1);
         ++counter;

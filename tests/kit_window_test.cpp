@@ -72,9 +72,11 @@ TEST_F(KitPump, HeadlessIgnoresTheInactiveSetting) {
 }
 
 TEST_F(KitPump, CapturedFrameIsThePresentedOne) {
-    EXPECT_EQ(KitTestCaptureFrame().size(), 640u * 480u);
+    EXPECT_TRUE(KitTestCaptureFrame().empty()) << "nothing presented yet: no frame, not a black one";
     PresentFrame();
-    for (std::uint32_t pixel : KitTestCaptureFrame()) ASSERT_EQ(pixel, 0x000000FFu);
+    const std::vector<std::uint32_t> frame = KitTestCaptureFrame();
+    ASSERT_EQ(frame.size(), 640u * 480u);
+    for (std::uint32_t pixel : frame) ASSERT_EQ(pixel, 0x000000FFu);
 }
 
 TEST(KitLifetime, NothingRunsBeforeStartOrAfterEnd) {
@@ -236,8 +238,9 @@ TEST_F(KitWindowed, PresentingKeepsToSixtyFramesASecond) {
     PresentFrame();
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 15; ++i) ASSERT_EQ(PresentFrame(), 0);
-    // 15 frames at 60 per second take a quarter of a second at least.
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(240));
+    // 15 frames at 60 per second; a frame that came late (a busy machine) is caught up, by at most four
+    // frame periods, so at least 11 periods pass.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::microseconds(11 * 16666));
 }
 
 TEST_F(KitWindowed, FramesCanBeCapturedFromTheWindowToo) {

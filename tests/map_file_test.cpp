@@ -205,16 +205,6 @@ TEST_F(MapFileTest, AMapThatCannotBeOpenedIsNeverReplaced) {
     EXPECT_TRUE(fs::is_symlink("Map/MapData_006.dat"));
     EXPECT_TRUE(fs::is_symlink("Map/MapData_007.dat"));
 
-    // A map the game may write but not read (only effective without root rights).
-    if (geteuid() != 0) {
-        MapBytes map(kMapFileBytes, 0x11);
-        map.Save("Map/MapData_008.dat");
-        fs::permissions("Map/MapData_008.dat", fs::perms::owner_write);
-        LoadMapFile(8);
-        fs::permissions("Map/MapData_008.dat", fs::perms::owner_all);
-        EXPECT_EQ(ReadAll("Map/MapData_008.dat").size(), static_cast<std::size_t>(kMapFileBytes));
-    }
-
     // A name that opens but yields no bytes (a folder): nothing is read, nothing is written.
     fs::create_directory("Map/MapData_009.dat");
     LeaveStaleLayers();
@@ -231,6 +221,21 @@ TEST_F(MapFileTest, AMapThatCannotBeOpenedIsNeverReplaced) {
     EXPECT_FALSE(out.empty());
     EXPECT_TRUE(LayersAreDefault());
     EXPECT_FALSE(fs::exists("Map"));
+}
+
+// Needs a user whom file permissions bind: root reads any file.
+class MapFileOptional : public MapFileTest {};
+
+TEST_F(MapFileOptional, AMapThatCannotBeReadIsNeverReplaced) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads a file without read permission";
+    MapBytes map(kMapFileBytes, 0x11);
+    map.Save("Map/MapData_008.dat");
+    fs::permissions("Map/MapData_008.dat", fs::perms::owner_write);
+    LeaveStaleLayers();
+    LoadMapFile(8);
+    fs::permissions("Map/MapData_008.dat", fs::perms::owner_all);
+    EXPECT_TRUE(LayersAreDefault());
+    EXPECT_EQ(ReadAll("Map/MapData_008.dat").size(), static_cast<std::size_t>(kMapFileBytes));
 }
 
 TEST_F(MapFileTest, SizeCodesPlaceTheirWalls) {

@@ -222,41 +222,51 @@ TEST_F(MemberStreamTest, ShortArchiveFileReportsWhatItDelivered) {
     CloseArchiveFileStream(&stream);
 }
 
-// A compressed member whose block no longer decodes to its recorded size fails its open.
-TEST_F(MemberStreamTest, DamagedCompressedMemberFailsItsOpen) {
+// A damaged compressed member: a block whose header no longer matches fails its open and keeps no
+// memory; a damaged byte in the coded data still decodes to the recorded size, but to other bytes.
+TEST_F(MemberStreamTest, DamagedCompressedMemberFailsItsOpenOrReadsOtherBytes) {
     const ArchiveWriterLayout layout = WriteArchive("lz.dat", {File("LZ", PatternBytes(4000))}, 4, true);
     ASSERT_EQ(layout.files.size(), 1u);
     ASSERT_TRUE(layout.files[0].compressed);
     const std::uint32_t start = layout.dataStart + layout.files[0].dataAddress;
-    for (std::uint32_t offset : {0u, 1u, 9u, 12u, layout.files[0].storedSize - 1}) {
-        SCOPED_TRACE(offset);
-        std::vector<char> original;
-        {
-            std::ifstream in("lz.dat", std::ios::binary);
-            original.assign(std::istreambuf_iterator<char>(in), {});
-        }
+    std::vector<char> original;
+    {
+        std::ifstream in("lz.dat", std::ios::binary);
+        original.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    struct Case {
+        const char* what;
+        std::uint32_t offset; // in the stored block
+        int opened;
+    };
+    const Case cases[] = {
+        {"decoded size, low byte", 0, -1},
+        {"decoded size, second byte", 1, -1},
+        {"coded size", 4, -1},
+        {"escape code", 8, -1},
+        {"first coded byte", 9, 0},
+        {"a byte of the first run", 12, 0},
+        {"last coded byte", layout.files[0].storedSize - 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         std::vector<char> damaged = original;
-        damaged[start + offset] = static_cast<char>(damaged[start + offset] ^ 0x5A);
+        damaged[start + c.offset] = static_cast<char>(damaged[start + c.offset] ^ 0x5A);
         std::ofstream("lz.dat", std::ios::binary | std::ios::trunc)
             .write(damaged.data(), static_cast<std::streamsize>(damaged.size()));
         CloseAndClearArchive(&archive_);
         Open("lz.dat");
         const long blocks = KitMemoryBlockCount();
         ArchiveFileStream stream;
-        const int opened = OpenArchiveFileStream(&stream, &archive_, "LZ", 0);
-        if (opened == 0) {
-            // A change the block survives must still give the member's size and no more.
-            std::vector<std::uint8_t> all = ReadAll(&stream, 512);
-            EXPECT_EQ(all.size(), 4000u);
+        ASSERT_EQ(OpenArchiveFileStream(&stream, &archive_, "LZ", 0), c.opened);
+        if (c.opened == 0) {
+            const std::vector<std::uint8_t> all = ReadAll(&stream, 512);
+            EXPECT_EQ(all.size(), 4000u) << "the member's size and no more";
+            EXPECT_NE(all, PatternBytes(4000));
             CloseArchiveFileStream(&stream);
         } else {
             EXPECT_EQ(KitMemoryBlockCount(), blocks);
         }
-        if (offset < 4) {
-            EXPECT_EQ(opened, -1); // the declared size no longer matches the member's
-        }
-        std::ofstream("lz.dat", std::ios::binary | std::ios::trunc)
-            .write(original.data(), static_cast<std::streamsize>(original.size()));
     }
 }
 

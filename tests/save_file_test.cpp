@@ -209,7 +209,8 @@ TEST_F(SaveFileTest, AFailedWriteLeavesTheOldFileIntact) {
     EXPECT_EQ(Entries(), std::set<std::string>{"save_data.dat"});
 }
 
-TEST(SaveFileDeviceTest, ASaveFileThatIsNoRegularFileIsRefused) {
+// Needs the system's always-full device.
+TEST(SaveFileOptional, ASaveFileThatIsNoRegularFileIsRefused) {
     // /dev/full opens for update, but a device cannot be replaced by a file: nothing is written.
     if (access("/dev/full", R_OK | W_OK) != 0) GTEST_SKIP() << "/dev/full is not available";
     InitInputTable();

@@ -31,7 +31,10 @@ int LoggedHandle(const std::string& line) {
 class Sounds : public HeadlessGameTest {};
 
 TEST_F(Sounds, EffectsLoadInTheirOrderWithTheirVolumes) {
-    // The start-up's log: loads of 1..7, their volumes, loads of 11 and 12, their volumes, 21, its volume.
+    // Loads of 1..7, their volumes, loads of 11 and 12, their volumes, 21, its volume.
+    KitTestClearSoundLog();
+    for (int& handle : SoundTable) handle = 0;
+    LoadSoundEffects();
     std::vector<std::string> expected;
     const int groups[3][2] = {{0, 7}, {7, 9}, {9, 10}};
     for (const auto& g : groups) {
@@ -137,7 +140,7 @@ TEST_F(Sounds, ATrackOutsideTheTableSilencesTheMusic) {
 
 // With a sound device (SDL's dummy one): an effect played again while it sounds is restarted, so two
 // copies never sound together, while different effects overlap.
-TEST(SoundsWithADevice, AnEffectPlayedTwiceSoundsOnce) {
+TEST(SoundsWithADeviceOptional, AnEffectPlayedTwiceSoundsOnce) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const std::string& dir = TestDataDir();

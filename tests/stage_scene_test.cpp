@@ -282,6 +282,7 @@ TEST_F(StageSceneTest, GaugeRefillsToFullAndCooldownCountsDown) {
     gGame.player.gauge = 999;
     gGame.player.cooldown = 2;
     gGame.items.active[3] = 1; // nothing in play makes items; their timers still count
+    gGame.items.timer[3] = 0;
     gGame.items.kind[3] = 9;   // a kind that is never picked up with a sound
     gGame.items.x[3] = gGame.player.x + 5000;
     gGame.items.y[3] = gGame.player.y;

@@ -95,7 +95,7 @@ int KitTestPresentedFrames() {
 
 std::vector<std::uint32_t> KitTestCaptureFrame() {
     g_wantFrames = true; // a windowed run keeps frames from now on
-    if (!g_haveFrame) return std::vector<std::uint32_t>(kScreenPixels, 0x000000FFu);
+    if (!g_haveFrame) return {};
     return std::vector<std::uint32_t>(g_frame, g_frame + kScreenPixels);
 }
 

@@ -24,6 +24,8 @@ struct ScriptEntry {
 constexpr int kMaxScriptEntries = 512;
 ScriptEntry g_script[kMaxScriptEntries];
 int g_scriptCount = 0;
+bool (*g_endCondition)() = nullptr;
+int g_endMoreFrames = 0;
 char g_startDir[4096];
 
 int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
@@ -58,6 +60,10 @@ void ApplyScript(int n) {
 
 void OnFramePresented(int presentedFrames, void*) {
     ApplyScript(presentedFrames);
+    if (g_endCondition != nullptr && g_endCondition()) {
+        g_endCondition = nullptr;
+        KitTestEndPumpAfter(presentedFrames + g_endMoreFrames);
+    }
 }
 
 void AddEntry(const ScriptEntry& entry) {
@@ -140,6 +146,7 @@ void ScriptPad(int bits, int firstFrame, int lastFrame) {
 
 void ClearInputScript() {
     g_scriptCount = 0;
+    g_endCondition = nullptr;
     KitTestReleaseAllKeys();
 }
 
@@ -147,7 +154,14 @@ void EndAfterFrames(int frames) {
     KitTestEndPumpAfter(KitTestPresentedFrames() + frames);
 }
 
+void EndWhen(bool (*condition)(), int moreFrames) {
+    g_endCondition = condition;
+    g_endMoreFrames = moreFrames;
+    KitTestSetFrameHook(OnFramePresented, nullptr);
+}
+
 int CountNonBlackPixels(const std::vector<std::uint32_t>& rgba) {
+    if (rgba.empty()) return -1;
     int count = 0;
     for (std::uint32_t p : rgba) {
         if ((p & 0xFFFFFF00u) != 0) ++count;
@@ -156,6 +170,7 @@ int CountNonBlackPixels(const std::vector<std::uint32_t>& rgba) {
 }
 
 int CountNonBlackPixelsIn(const std::vector<std::uint32_t>& rgba, int x0, int y0, int x1, int y1) {
+    if (rgba.size() < 640u * static_cast<std::size_t>(y1 > 0 ? y1 : 0)) return -1;
     int lit = 0;
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {

@@ -29,10 +29,15 @@ void ClearInputScript();
 
 // PumpMessages reports a closed window once this many more frames have been presented.
 void EndAfterFrames(int frames);
+// The same, counted from the first presented frame after which the condition holds (checked once per
+// presented frame; cleared with the input script).
+void EndWhen(bool (*condition)(), int moreFrames);
 
-// Pixels of a captured frame that are not black.
+// Pixels of a captured frame that are not black; -1 when the capture holds no frame, so that a check
+// for an empty frame cannot pass on a frame that was never kept.
 int CountNonBlackPixels(const std::vector<std::uint32_t>& rgba);
-// The same within the box x0 <= x < x1, y0 <= y < y1 of a 640-pixel-wide capture.
+// The same within the box x0 <= x < x1, y0 <= y < y1 of a 640-pixel-wide capture (-1 when the capture
+// does not reach the box).
 int CountNonBlackPixelsIn(const std::vector<std::uint32_t>& rgba, int x0, int y0, int x1, int y1);
 
 // Key codes the game reads.
