@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/contact_grid.h"
 #include "game/enemies.h"
 #include "game/enemy_setups.h"
 #include "game/frame.h"
@@ -261,6 +262,7 @@ TEST_F(EnemiesTest, SpawnerCreatesNothingWhenEveryCandidatePlaceIsTaken) {
 
     // One wall 1 pixel farther away leaves its place free.
     gGame.walls.x[3] += 1.0;
+    InvalidateWallGrid();
     for (int tries = 0; tries < 20 && gGame.enemies.count == 1; ++tries) {
         gGame.enemies.stateTimer[spawner] = 1;
         UpdateEnemies();
