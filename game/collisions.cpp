@@ -129,7 +129,7 @@ void PickUpItems() {
 
 void ResolveCollisions() {
     // Enemies stand still in this pass; kills only take slots out, which the active test skips.
-    if (gGame.shots.count > 0) BeginEnemyGridPass(EnemyGridUse::kHitBoxes);
+    if (gGame.shots.count > 0) BeginEnemyGridPass(EnemyGridUse::kStanding);
     ResolveShots();
     EndEnemyGridPass();
     ResolveEnemyBullets();

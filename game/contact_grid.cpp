@@ -184,6 +184,7 @@ template <int kSlots> class SlotGrid {
 bool gGridsInUse = true;
 SlotGrid<kWallSlots> gWallGrid;
 SlotGrid<kEnemySlots> gEnemyGrid;
+double gSpriteBeyondHitX = 0.0, gSpriteBeyondHitY = 0.0;
 
 // With no grid to ask, every slot up to the high-water index is a candidate: the plain scan.
 SlotList EverySlot(int highWater, int slots) {
@@ -226,20 +227,26 @@ void InvalidateWallGrid() {
 void BeginEnemyGridPass(EnemyGridUse use) {
     if (!gGridsInUse) return;
     const EnemyPool& e = gGame.enemies;
-    gEnemyGrid.Build(e.highWater, kEnemyCellSide,
-                     [&e, use](int slot, double* x, double* y, double* hw, double* hh) {
-                         if (e.active[slot] != 1) return false;
-                         *x = e.x[slot], *y = e.y[slot];
-                         *hw = e.hitHalfWidth[slot], *hh = e.hitHalfHeight[slot];
-                         if (use == EnemyGridUse::kMovingHitAndSpriteBoxes) {
-                             // Each enemy moves at most once per update, by at most its speed on
-                             // each axis; its box in the grid covers every place it can reach.
-                             const double reach = std::fabs(e.speed[slot]);
-                             *hw = std::max(*hw, static_cast<double>(e.halfWidth[slot])) + reach;
-                             *hh = std::max(*hh, static_cast<double>(e.halfHeight[slot])) + reach;
-                         }
-                         return true;
-                     });
+    gSpriteBeyondHitX = 0.0;
+    gSpriteBeyondHitY = 0.0;
+    gEnemyGrid.Build(
+        e.highWater, kEnemyCellSide, [&e, use](int slot, double* x, double* y, double* hw, double* hh) {
+            if (e.active[slot] != 1) return false;
+            *x = e.x[slot], *y = e.y[slot];
+            *hw = e.hitHalfWidth[slot], *hh = e.hitHalfHeight[slot];
+            // The grid holds hit boxes; a sprite query is widened by the most any sprite box reaches
+            // beyond its hit box.
+            gSpriteBeyondHitX = std::max(gSpriteBeyondHitX, e.halfWidth[slot] - std::max(*hw, 0.0));
+            gSpriteBeyondHitY = std::max(gSpriteBeyondHitY, e.halfHeight[slot] - std::max(*hh, 0.0));
+            if (use == EnemyGridUse::kMoving) {
+                // Each enemy moves at most once per update, by at most its speed on each axis; its box in
+                // the grid covers every place it can reach.
+                const double reach = std::fabs(e.speed[slot]);
+                *hw = std::max(*hw, 0.0) + reach;
+                *hh = std::max(*hh, 0.0) + reach;
+            }
+            return true;
+        });
 }
 
 void EndEnemyGridPass() {
@@ -259,4 +266,9 @@ SlotList WallCandidates(double x, double y, double halfWidth, double halfHeight)
 SlotList EnemyCandidates(double x, double y, double halfWidth, double halfHeight) {
     if (!gEnemyGrid.Built()) return EverySlot(gGame.enemies.highWater, kEnemySlots);
     return gEnemyGrid.Query(x, y, halfWidth, halfHeight);
+}
+
+SlotList EnemySpriteCandidates(double x, double y, double halfWidth, double halfHeight) {
+    if (!gEnemyGrid.Built()) return EverySlot(gGame.enemies.highWater, kEnemySlots);
+    return gEnemyGrid.Query(x, y, halfWidth + gSpriteBeyondHitX, halfHeight + gSpriteBeyondHitY);
 }

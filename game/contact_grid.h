@@ -18,10 +18,9 @@ bool ContactGridsInUse();
 // next query. Creating walls and clearing the pool take care of it themselves.
 void InvalidateWallGrid();
 
-// What an enemy grid is built for: the collision pass, where enemies stand still and meet by their hit
-// boxes; or the enemy update, where each may take one step of at most its speed and spawn places
-// are tested against the sprite boxes too.
-enum class EnemyGridUse { kHitBoxes, kMovingHitAndSpriteBoxes };
+// What an enemy grid is built for: the collision pass, where enemies stand still; or the enemy update,
+// where each may take one step of at most its speed.
+enum class EnemyGridUse { kStanding, kMoving };
 
 // Start and end of a pass that queries enemies through the grid. Nothing is built while the grids
 // are switched off; queries outside a pass get every slot.
@@ -37,4 +36,7 @@ struct SlotList {
     int count;
 };
 SlotList WallCandidates(double x, double y, double halfWidth, double halfHeight);
+// Enemies whose hit box may overlap the query box.
 SlotList EnemyCandidates(double x, double y, double halfWidth, double halfHeight);
+// Enemies whose sprite box (the integer half sizes) may overlap the query box.
+SlotList EnemySpriteCandidates(double x, double y, double halfWidth, double halfHeight);

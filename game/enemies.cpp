@@ -203,7 +203,7 @@ bool SpawnPlaceBlocked(int px, int py) {
             return true;
     }
     const EnemyPool& e = gGame.enemies;
-    const SlotList enemies = EnemyCandidates(px, py, kSpawnMargin, kSpawnMargin);
+    const SlotList enemies = EnemySpriteCandidates(px, py, kSpawnMargin, kSpawnMargin);
     for (int k = 0; k < enemies.count; ++k) {
         const int i = enemies.slots[k];
         if (e.active[i] != 1) continue;
@@ -226,7 +226,7 @@ void ShowEnemyDeath(int slot) {
 void UpdateEnemies() {
     if (gStage.freezeFlag != 0) return;
     // Minions step and spawn during the pass; the grid allows for both (see BeginEnemyGridPass).
-    BeginEnemyGridPass(EnemyGridUse::kMovingHitAndSpriteBoxes);
+    BeginEnemyGridPass(EnemyGridUse::kMoving);
     // The bound is re-read at every step: a minion spawned above the visited slot acts this same pass.
     for (int slot = 0; slot <= gGame.enemies.highWater; ++slot) {
         if (gGame.enemies.active[slot] != 1) continue;
