@@ -5,14 +5,15 @@
 #include <climits>
 
 #include "bench/support/bench_data.h"
-#include "bench/support/world_snapshot.h"
 #include "game/effects.h"
 #include "game/frame.h"
 #include "game/game_state.h"
 #include "game/map_file.h"
 #include "game/player.h"
+#include "game/random_numbers.h"
 #include "game/scene_loop.h"
 #include "game/stage_scene.h"
+#include "game/world_snapshot.h"
 #include "platform/kit_test.h"
 
 namespace {
@@ -55,6 +56,7 @@ void BM_StageFrame(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         RestoreWorld(gStart);
+        SeedRandomNumbers(1);
         KitTestReleaseAllKeys();
         state.ResumeTiming();
         KitTestSetKey(kCodeZ, true);
@@ -109,6 +111,7 @@ void BM_StageFrameShotsEffectsWallsFull(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         RestoreWorld(gStart);
+        SeedRandomNumbers(1);
         state.ResumeTiming();
         if (RunStageFrame() != 0 || gStage.leaveFlag != 0) {
             state.SkipWithError("the stage ended");

@@ -7,14 +7,15 @@
 #include <climits>
 
 #include "bench/support/bench_data.h"
-#include "bench/support/world_snapshot.h"
 #include "game/effects.h"
 #include "game/frame.h"
 #include "game/game_state.h"
 #include "game/map_file.h"
 #include "game/player.h"
+#include "game/random_numbers.h"
 #include "game/scene_loop.h"
 #include "game/stage_scene.h"
+#include "game/world_snapshot.h"
 #include "platform/kit_test.h"
 
 namespace {
@@ -79,6 +80,7 @@ bool PrepareWorstCase(benchmark::State& state, WorldSnapshot* start) {
     SaveWorld(start);
     RunStageFrame();
     RestoreWorld(*start);
+    SeedRandomNumbers(1);
     if (gGame.shots.count != kShotSlots || gGame.enemies.count != kEnemySlots ||
         gGame.enemyBullets.count != kEnemyBulletSlots || gGame.effects.count != kEffectSlots ||
         gGame.walls.count != kWallSlots) {
@@ -91,6 +93,7 @@ bool PrepareWorstCase(benchmark::State& state, WorldSnapshot* start) {
 void StartIteration(benchmark::State& state, const WorldSnapshot& start) {
     state.PauseTiming();
     RestoreWorld(start);
+    SeedRandomNumbers(1);
     state.ResumeTiming();
 }
 

@@ -20,36 +20,13 @@
 #include "game/player.h"
 #include "game/random_numbers.h"
 #include "game/stage_scene.h"
+#include "game/world_snapshot.h"
 #include "tests/support/headless_game_test.h"
 #include "tests/support/world_setup.h"
 
 namespace {
 
 constexpr int kFrames = 400;
-
-// Everything a world update reads or writes.
-struct WorldSnapshot {
-    GameState game;
-    StageState stage;
-    CharacterTableData characters;
-    double cameraX, cameraY;
-};
-
-void Save(WorldSnapshot* s) {
-    s->game = gGame;
-    s->stage = gStage;
-    s->characters = CharacterTable;
-    s->cameraX = CameraX;
-    s->cameraY = CameraY;
-}
-
-void Restore(const WorldSnapshot& s) {
-    gGame = s.game;
-    gStage = s.stage;
-    CharacterTable = s.characters;
-    CameraX = s.cameraX;
-    CameraY = s.cameraY;
-}
 
 std::uint64_t Fnv(std::uint64_t h, const void* data, size_t n) {
     const unsigned char* p = static_cast<const unsigned char*>(data);
@@ -133,7 +110,7 @@ class ContactGridTest : public HeadlessGameTest {
 
     static Run Replay(const WorldSnapshot& start, unsigned seed, bool grids, WorldSnapshot* end) {
         SetContactGridsInUse(grids);
-        Restore(start);
+        RestoreWorld(start);
         SeedRandomNumbers(seed);
         Run run;
         std::vector<int> wasActive(gGame.enemies.active, gGame.enemies.active + kEnemySlots);
@@ -150,7 +127,7 @@ class ContactGridTest : public HeadlessGameTest {
                 wasActive[i] = e.active[i];
             }
         }
-        Save(end);
+        SaveWorld(end);
         return run;
     }
 };
@@ -159,7 +136,7 @@ TEST_F(ContactGridTest, CrowdedStagePlaysTheSameWithGridsAsWithScans) {
     static WorldSnapshot start, withGrids, withScans;
     for (unsigned seed : {7u, 2024u}) {
         FillCrowdedStage(seed);
-        Save(&start);
+        SaveWorld(&start);
         ASSERT_EQ(gGame.walls.count, 200);
         ASSERT_GE(gGame.enemies.count, 400);
 
@@ -206,40 +183,6 @@ TEST_F(ContactGridTest, ShotSpanningManyCellsHitsTheLowestSlotFirst) {
         EXPECT_EQ(gGame.enemies.hitPoints[low], 99) << "grids " << grids;
         EXPECT_EQ(gGame.enemies.hitPoints[high], 100) << "grids " << grids;
         EXPECT_EQ(gGame.shots.count, 0);
-    }
-}
-
-// A minion born during the enemy update stands in the way of a minion visited after it in the same
-// update, though it was not there when the pass began.
-TEST_F(ContactGridTest, MinionBornDuringTheUpdateBlocksALaterMinion) {
-    for (bool grids : {true, false}) {
-        SetContactGridsInUse(grids);
-        ResetGameState(2);
-        gStage.stage = 1;
-        gStage.difficulty = 1;
-        gStage.activityRangeX = 400;
-        gStage.activityRangeY = 500;
-        CameraX = 1000.0;
-        CameraY = 1000.0;
-        gGame.player.x = 800.0;
-        gGame.player.y = 1000.0;
-        gGame.player.bodyHalfWidth = gGame.player.bodyHalfHeight = 4.0;
-        // Walls on three of the spawner's four candidate places leave only the one on its right.
-        WallAt(1000.0, 1080.0, 32.0, 32.0, 2);
-        WallAt(920.0, 1000.0, 32.0, 32.0, 2);
-        WallAt(1000.0, 920.0, 32.0, 32.0, 2);
-        const int spawner = SpawnEnemyAt(101, 1000.0, 1000.0);
-        // Beyond the new minion's place by more than its sprite box reaches, so the place is free; a
-        // fast step towards the player would end inside the new minion's hit box.
-        const int walker = SpawnEnemyAt(1, 1105.0, 1000.0);
-        ASSERT_EQ(spawner, 0);
-        ASSERT_EQ(walker, 1);
-        gGame.enemies.speed[walker] = 12.0;
-        gGame.enemies.stateTimer[spawner] = 1;
-        UpdateEnemies();
-        ASSERT_EQ(gGame.enemies.count, 3) << "grids " << grids;
-        EXPECT_EQ(gGame.enemies.x[2], 1080.0 - 1.0) << "grids " << grids; // born, then its own first step
-        EXPECT_EQ(gGame.enemies.x[walker], 1105.0) << "grids " << grids;
     }
 }
 

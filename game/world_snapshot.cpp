@@ -1,7 +1,6 @@
-#include "bench/support/world_snapshot.h"
+#include "game/world_snapshot.h"
 
 #include "game/frame.h"
-#include "game/random_numbers.h"
 
 void SaveWorld(WorldSnapshot* s) {
     s->game = gGame;
@@ -17,5 +16,4 @@ void RestoreWorld(const WorldSnapshot& s) {
     CharacterTable = s.characters;
     CameraX = s.cameraX;
     CameraY = s.cameraY;
-    SeedRandomNumbers(1);
 }

@@ -1,5 +1,5 @@
-// A copy of everything a stage frame reads and writes, so that a benchmark can start each iteration
-// from the same world: its figure then no longer depends on how many iterations ran before.
+// A copy of everything a stage frame reads and writes (but the random numbers), for tools that replay
+// the same world more than once: benchmarks start every iteration from it, tests replay a run two ways.
 #pragma once
 #include "game/game_state.h"
 #include "game/player.h"
@@ -12,5 +12,4 @@ struct WorldSnapshot {
 };
 
 void SaveWorld(WorldSnapshot* snapshot);
-// Puts the world back and restarts the random numbers from one fixed seed.
 void RestoreWorld(const WorldSnapshot& snapshot);
