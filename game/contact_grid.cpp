@@ -65,7 +65,8 @@ template <int kSlots> class SlotGrid {
             side_ *= 2.0;
         }
         // Counting pass, then each cell's list filled in slot order, so a list is already ascending.
-        std::fill(cellStart_, cellStart_ + cols_ * rows_ + 1, 0);
+        const int cells = cols_ * rows_;
+        for (int cell = 0; cell <= cells; ++cell) cellStart_[cell] = 0;
         int kept = 0;
         for (int i = 0; i < boxCount_; ++i) {
             Box& b = boxes_[i];
@@ -79,8 +80,10 @@ template <int kSlots> class SlotGrid {
             boxes_[kept++] = b;
         }
         boxCount_ = kept;
-        for (int cell = 0; cell < cols_ * rows_; ++cell) cellStart_[cell + 1] += cellStart_[cell];
-        std::copy(cellStart_, cellStart_ + cols_ * rows_, fill_);
+        for (int cell = 0; cell < cells; ++cell) {
+            cellStart_[cell + 1] += cellStart_[cell];
+            fill_[cell] = cellStart_[cell];
+        }
         for (int i = 0; i < boxCount_; ++i) {
             const Box& b = boxes_[i];
             for (int r = b.r0; r <= b.r1; ++r)
