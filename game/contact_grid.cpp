@@ -54,7 +54,9 @@ template <int kSlots> class SlotGrid {
         limitX_ = maxX;
         limitY_ = maxY;
         side_ = cellSide;
-        for (;;) {
+        // Boxes spread beyond any cell size that fits (only absurd coordinates do that) share one cell.
+        cols_ = rows_ = 1;
+        for (int doubling = 0; doubling < 2100; ++doubling, side_ *= 2.0) {
             const double cols = std::floor((maxX - minX) / side_) + 1.0;
             const double rows = std::floor((maxY - minY) / side_) + 1.0;
             if (cols * rows <= kMaxCells) {
@@ -62,7 +64,6 @@ template <int kSlots> class SlotGrid {
                 rows_ = static_cast<int>(rows);
                 break;
             }
-            side_ *= 2.0;
         }
         // Counting pass, then each cell's list filled in slot order, so a list is already ascending.
         const int cells = cols_ * rows_;
@@ -104,12 +105,14 @@ template <int kSlots> class SlotGrid {
         return true;
     }
 
+    // A count of -1 asks for every slot: a query box without finite bounds may meet anything.
     SlotList Query(double x, double y, double hw, double hh) {
         hw = std::max(hw, 0.0) + Slack(x, hw);
         hh = std::max(hh, 0.0) + Slack(y, hh);
         const double x0 = x - hw, x1 = x + hw, y0 = y - hh, y1 = y + hh;
-        if (!(std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1)) ||
-            boxCount_ == 0 || x1 < originX_ || x0 > limitX_ || y1 < originY_ || y0 > limitY_)
+        if (!(std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1)))
+            return SlotList{nullptr, -1};
+        if (boxCount_ == 0 || x1 < originX_ || x0 > limitX_ || y1 < originY_ || y0 > limitY_)
             return SlotList{extras_, extraCount_};
         int c0, c1, r0, r1;
         CellRange(x0, x1, y0, y1, &c0, &c1, &r0, &r1);
@@ -263,15 +266,19 @@ void NoteEnemyCreated(int slot) {
 SlotList WallCandidates(double x, double y, double halfWidth, double halfHeight) {
     if (!gGridsInUse) return EverySlot(gGame.walls.highWater, kWallSlots);
     if (!gWallGrid.Built()) BuildWallGrid();
-    return gWallGrid.Query(x, y, halfWidth, halfHeight);
+    const SlotList near = gWallGrid.Query(x, y, halfWidth, halfHeight);
+    return near.count >= 0 ? near : EverySlot(gGame.walls.highWater, kWallSlots);
 }
 
 SlotList EnemyCandidates(double x, double y, double halfWidth, double halfHeight) {
     if (!gEnemyGrid.Built()) return EverySlot(gGame.enemies.highWater, kEnemySlots);
-    return gEnemyGrid.Query(x, y, halfWidth, halfHeight);
+    const SlotList near = gEnemyGrid.Query(x, y, halfWidth, halfHeight);
+    return near.count >= 0 ? near : EverySlot(gGame.enemies.highWater, kEnemySlots);
 }
 
 SlotList EnemySpriteCandidates(double x, double y, double halfWidth, double halfHeight) {
     if (!gEnemyGrid.Built()) return EverySlot(gGame.enemies.highWater, kEnemySlots);
-    return gEnemyGrid.Query(x, y, halfWidth + gSpriteBeyondHitX, halfHeight + gSpriteBeyondHitY);
+    const SlotList near =
+        gEnemyGrid.Query(x, y, halfWidth + gSpriteBeyondHitX, halfHeight + gSpriteBeyondHitY);
+    return near.count >= 0 ? near : EverySlot(gGame.enemies.highWater, kEnemySlots);
 }

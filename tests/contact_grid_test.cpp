@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -183,6 +184,33 @@ TEST_F(ContactGridTest, ShotSpanningManyCellsHitsTheLowestSlotFirst) {
         EXPECT_EQ(gGame.enemies.hitPoints[low], 99) << "grids " << grids;
         EXPECT_EQ(gGame.enemies.hitPoints[high], 100) << "grids " << grids;
         EXPECT_EQ(gGame.shots.count, 0);
+    }
+}
+
+// Absurd places and sizes (no stage makes them) still give the scan's answer: walls a world apart, a
+// wall of infinite size, shots with no finite position.
+TEST_F(ContactGridTest, FarAndEndlessBoxesGiveTheScansAnswer) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    static ShotPool reference;
+    for (bool grids : {false, true}) {
+        SetContactGridsInUse(grids);
+        ResetGameState(2);
+        gGame.player.x = gGame.player.y = -5000.0;
+        AddWall(-1.7e308, -1.7e308, 64.0, 64.0, 1, 3901);
+        AddWall(1.7e308, 1.7e308, 64.0, 64.0, 1, 3901);
+        AddWall(100.0, 100.0, 32.0, 32.0, 1, 3901);
+        AddWall(5000.0, 5000.0, inf, 32.0, 1, 3901);
+        const double places[][2] = {{116.0, 116.0}, {1.7e308, 1.7e308}, {-1.7e308, -1.7e308}, {9e300, 5010.0},
+                                    {nan, 116.0},   {inf, 116.0},       {300.0, 300.0},       {1e17, 1e17}};
+        for (const auto& p : places) AddPlayerShot(1, 1, p[0], p[1], 1001, 10, 0.0, 0, 0, 0, 32, 4);
+        ResolveCollisions();
+        if (!grids) {
+            reference = gGame.shots;
+            EXPECT_EQ(reference.count, 5); // the scan's own answer: three of them meet a wall
+        } else {
+            EXPECT_EQ(std::memcmp(&gGame.shots, &reference, sizeof reference), 0);
+        }
     }
 }
 
