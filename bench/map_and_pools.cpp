@@ -1,5 +1,5 @@
-// Stage entry costs that scale with data: reading a complete map file and building its walls, the
-// set-up of the largest stage, and a pool's create-and-remove cycle when it is nearly full.
+// Stage entry costs that scale with data: reading a complete map file and building its walls and their
+// grid, the set-up of the largest stage, and a pool's create-and-remove cycle when it is nearly full.
 #include <benchmark/benchmark.h>
 
 #include <sys/stat.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/support/bench_data.h"
+#include "game/contact_grid.h"
 #include "game/enemy_setups.h"
 #include "game/game_state.h"
 #include "game/map_file.h"
@@ -47,7 +48,8 @@ void BM_LoadMapAndBuildWalls(benchmark::State& state) {
         ResetGameState(2);
         LoadMapFile(2);
         BuildWallsFromMap();
-        benchmark::DoNotOptimize(gGame.walls.count);
+        // The first contact query builds the wall grid, the stage's last step before play.
+        benchmark::DoNotOptimize(WallCandidates(0.0, 0.0, 0.0, 0.0).count);
     }
 }
 BENCHMARK(BM_LoadMapAndBuildWalls)->Unit(benchmark::kMillisecond);

@@ -1,4 +1,4 @@
-// One stage frame (world update plus drawing into the frame target, presenting included), headless.
+// Stage frames (world update plus drawing into the frame target, presenting included), headless.
 // The stand-in data set is found or generated as bench/support/bench_data.h describes.
 #include <benchmark/benchmark.h>
 
@@ -10,8 +10,10 @@
 #include "game/game_state.h"
 #include "game/map_file.h"
 #include "game/player.h"
+#include "game/random_numbers.h"
 #include "game/scene_loop.h"
 #include "game/stage_scene.h"
+#include "game/world_snapshot.h"
 #include "platform/kit_test.h"
 
 namespace {
@@ -36,30 +38,47 @@ void EnterStageOne() {
     KitTestReleaseAllKeys();
 }
 
-// The player walks to and fro while holding Z: a stream of shots and muzzle flashes, the enemies near
-// the start acting and shooting back.
+constexpr int kWalkFrames = 120;
+
+WorldSnapshot gStart;
+
+// Every iteration plays the same two seconds from the stage's start: the player walks right, then
+// left, holding Z, which gives a stream of shots and muzzle flashes while the enemies near the start
+// act and shoot back. The figure is the time per frame.
 void BM_StageFrame(benchmark::State& state) {
     if (!StartHeadlessGame()) {
         state.SkipWithError("no headless kit or data set");
         return;
     }
     EnterStageOne();
-    KitTestSetKey(kCodeZ, true);
-    int frame = 0;
+    SaveWorld(&gStart);
+    RunStageFrame(); // builds the wall grid outside the timed part
     for (auto _ : state) {
-        const bool right = (frame / 90) % 2 == 0;
-        KitTestSetKey(kCodeRight, right);
-        KitTestSetKey(kCodeLeft, !right);
-        ++frame;
-        KeepPartyAlive();
-        if (RunStageFrame() != 0 || gStage.leaveFlag != 0) EnterStageOne();
+        state.PauseTiming();
+        RestoreWorld(gStart);
+        SeedRandomNumbers(1);
+        KitTestReleaseAllKeys();
+        state.ResumeTiming();
+        KitTestSetKey(kCodeZ, true);
+        for (int frame = 0; frame < kWalkFrames; ++frame) {
+            const bool right = frame < kWalkFrames / 2;
+            KitTestSetKey(kCodeRight, right);
+            KitTestSetKey(kCodeLeft, !right);
+            KeepPartyAlive();
+            if (RunStageFrame() != 0 || gStage.leaveFlag != 0) {
+                state.SkipWithError("the stage ended");
+                return;
+            }
+        }
     }
     KitTestReleaseAllKeys();
+    state.counters["frame"] = benchmark::Counter(kWalkFrames, benchmark::Counter::kIsIterationInvariantRate |
+                                                                  benchmark::Counter::kInvert);
     state.counters["shots"] = gGame.shots.count;
     state.counters["effects"] = gGame.effects.count;
     state.counters["enemies"] = gGame.enemies.count;
 }
-BENCHMARK(BM_StageFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StageFrame)->Unit(benchmark::kMillisecond);
 
 // Fills the shot pool with resting shots around the camera, clear of the walls and the set-up's objects.
 void TopUpShots() {
@@ -71,8 +90,8 @@ void TopUpShots() {
     }
 }
 
-// The shot, effect and wall pools full: every shot meets every wall in the collision pass, and 500
-// blended effects are drawn.
+// The shot, effect and wall pools full: every shot is tested against the walls in the collision pass,
+// and 500 blended effects are drawn. Every iteration starts from the same world.
 void BM_StageFrameShotsEffectsWallsFull(benchmark::State& state) {
     if (!StartHeadlessGame()) {
         state.SkipWithError("no headless kit or data set");
@@ -85,9 +104,15 @@ void BM_StageFrameShotsEffectsWallsFull(benchmark::State& state) {
         SpawnEffectKind(i % 2 == 0 ? 10 : 11, static_cast<float>(CameraX - 320 + (i % 25) * 26),
                         static_cast<float>(CameraY - 240 + (i / 25) * 24));
     for (int i = 0; i < kEffectSlots; ++i) gGame.effects.ticksPerImage[i] = INT_MAX; // they stay
+    TopUpShots();
+    KeepPartyAlive();
+    SaveWorld(&gStart);
+    RunStageFrame(); // builds the wall grid outside the timed part
     for (auto _ : state) {
-        TopUpShots();
-        KeepPartyAlive();
+        state.PauseTiming();
+        RestoreWorld(gStart);
+        SeedRandomNumbers(1);
+        state.ResumeTiming();
         if (RunStageFrame() != 0 || gStage.leaveFlag != 0) {
             state.SkipWithError("the stage ended");
             break;

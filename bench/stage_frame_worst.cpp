@@ -1,5 +1,6 @@
 // The heaviest stage frame the pools allow, headless: 200 shots, 1,000 enemies, 2,000 enemy bullets,
-// 500 effects and 1,000 walls, all in use, updated and drawn every frame.
+// 500 effects and 1,000 walls, all in use, updated and drawn; every iteration starts from the same
+// filled world, restored outside the timed part.
 // The stand-in data set is found or generated as bench/support/bench_data.h describes.
 #include <benchmark/benchmark.h>
 
@@ -11,8 +12,10 @@
 #include "game/game_state.h"
 #include "game/map_file.h"
 #include "game/player.h"
+#include "game/random_numbers.h"
 #include "game/scene_loop.h"
 #include "game/stage_scene.h"
+#include "game/world_snapshot.h"
 #include "platform/kit_test.h"
 
 namespace {
@@ -64,61 +67,77 @@ void FillEveryPool() {
     for (int i = 0; i < kEffectSlots; ++i) gGame.effects.ticksPerImage[i] = 1000000;
 }
 
-void KeepPartyAlive() {
-    for (int id = 1; id <= 8; ++id) CharacterTable.hitPoints[id] = 100;
-}
-
-void BM_StageFrameWorstCase(benchmark::State& state) {
+// The filled world after one untimed frame (which also builds the wall grid), kept to start every
+// iteration from: the pools stay full and the minions stand where they stood, however many
+// iterations run.
+bool PrepareWorstCase(benchmark::State& state, WorldSnapshot* start) {
     if (!StartHeadlessGame()) {
         state.SkipWithError("no headless kit or data set");
-        return;
+        return false;
     }
     FillEveryPool();
+    for (int id = 1; id <= 8; ++id) CharacterTable.hitPoints[id] = 100;
+    SaveWorld(start);
+    RunStageFrame();
+    RestoreWorld(*start);
+    SeedRandomNumbers(1);
     if (gGame.shots.count != kShotSlots || gGame.enemies.count != kEnemySlots ||
         gGame.enemyBullets.count != kEnemyBulletSlots || gGame.effects.count != kEffectSlots ||
         gGame.walls.count != kWallSlots) {
         state.SkipWithError("the pools could not be filled");
-        return;
+        return false;
     }
-    for (auto _ : state) {
-        KeepPartyAlive();
-        if (RunStageFrame() != 0 || gStage.leaveFlag != 0) {
-            state.SkipWithError("the stage ended");
-            break;
-        }
-    }
+    return true;
+}
+
+void StartIteration(benchmark::State& state, const WorldSnapshot& start) {
+    state.PauseTiming();
+    RestoreWorld(start);
+    SeedRandomNumbers(1);
+    state.ResumeTiming();
+}
+
+void CountPools(benchmark::State& state) {
     state.counters["shots"] = gGame.shots.count;
     state.counters["enemies"] = gGame.enemies.count;
     state.counters["bullets"] = gGame.enemyBullets.count;
     state.counters["effects"] = gGame.effects.count;
     state.counters["walls"] = gGame.walls.count;
 }
+
+WorldSnapshot gStart;
+
+void BM_StageFrameWorstCase(benchmark::State& state) {
+    if (!PrepareWorstCase(state, &gStart)) return;
+    for (auto _ : state) {
+        StartIteration(state, gStart);
+        if (RunStageFrame() != 0 || gStage.leaveFlag != 0) {
+            state.SkipWithError("the stage ended");
+            break;
+        }
+    }
+    CountPools(state);
+}
 BENCHMARK(BM_StageFrameWorstCase)->Unit(benchmark::kMillisecond);
 
 // The two halves of that frame on their own: the world update, and the drawing into the frame target.
 void BM_StageWorldUpdateWorstCase(benchmark::State& state) {
-    if (!StartHeadlessGame()) {
-        state.SkipWithError("no headless kit or data set");
-        return;
-    }
-    FillEveryPool();
+    if (!PrepareWorstCase(state, &gStart)) return;
     for (auto _ : state) {
-        KeepPartyAlive();
+        StartIteration(state, gStart);
         UpdateStageWorld();
     }
-    state.counters["enemies"] = gGame.enemies.count;
-    state.counters["bullets"] = gGame.enemyBullets.count;
+    CountPools(state);
 }
 BENCHMARK(BM_StageWorldUpdateWorstCase)->Unit(benchmark::kMillisecond);
 
 void BM_StageDrawWorstCase(benchmark::State& state) {
-    if (!StartHeadlessGame()) {
-        state.SkipWithError("no headless kit or data set");
-        return;
+    if (!PrepareWorstCase(state, &gStart)) return;
+    for (auto _ : state) {
+        StartIteration(state, gStart);
+        DrawStageFrame();
     }
-    FillEveryPool();
-    for (auto _ : state) DrawStageFrame();
-    state.counters["effects"] = gGame.effects.count;
+    CountPools(state);
 }
 BENCHMARK(BM_StageDrawWorstCase)->Unit(benchmark::kMillisecond);
 

@@ -3,12 +3,12 @@
 #include "game/collisions.h"
 
 #include "game/box_overlap.h"
+#include "game/contact_grid.h"
 #include "game/effects.h"
 #include "game/enemies.h"
 #include "game/game_state.h"
 #include "game/player.h"
 #include "game/sound_table.h"
-#include "game/wall_list.h"
 
 namespace {
 
@@ -19,12 +19,15 @@ constexpr int kSoundItemSmall = 2;
 constexpr int kSoundItemWeapon = 3;
 constexpr int kEffectPlayerHit = 1;
 
-// The solid walls, gathered once per pass: every shot and bullet scans all of them.
-WallList gSolidWalls;
+constexpr int kWallSolid = 1;
 
+// No-entry walls let shots and bullets across.
 bool HitsSolidWall(double x, double y, double hw, double hh) {
-    const WallList& w = gSolidWalls;
-    for (int i = 0; i < w.count; ++i) {
+    const WallPool& w = gGame.walls;
+    const SlotList near = WallCandidates(x, y, hw, hh);
+    for (int k = 0; k < near.count; ++k) {
+        const int i = near.slots[k];
+        if (w.active[i] != 1 || w.kind[i] != kWallSolid) continue;
         if (BoxesOverlap(x, y, hw, hh, w.x[i], w.y[i], w.halfWidth[i], w.halfHeight[i])) return true;
     }
     return false;
@@ -47,7 +50,10 @@ void ResolveShots() {
             RemoveFromPool(kShotPoolNo, shot);
             continue;
         }
-        for (int enemy = 0; enemy <= e.highWater && s.active[shot] == 1; ++enemy) {
+        // In slot order, as a scan of the pool meets them: a shot used up by one enemy hits no later one.
+        const SlotList near = EnemyCandidates(sx, sy, shw, shh);
+        for (int k = 0; k < near.count && s.active[shot] == 1; ++k) {
+            const int enemy = near.slots[k];
             if (e.active[enemy] != 1 || e.disabled[enemy] != 0) continue;
             if (!BoxesOverlap(sx, sy, shw, shh, e.x[enemy], e.y[enemy], e.hitHalfWidth[enemy],
                               e.hitHalfHeight[enemy]))
@@ -122,8 +128,10 @@ void PickUpItems() {
 } // namespace
 
 void ResolveCollisions() {
-    GatherWallList(true, &gSolidWalls);
+    // Enemies stand still in this pass; kills only take slots out, which the active test skips.
+    if (gGame.shots.count > 0) BeginEnemyGridPass(EnemyGridUse::kStanding);
     ResolveShots();
+    EndEnemyGridPass();
     ResolveEnemyBullets();
     PickUpItems();
 }

@@ -5,13 +5,13 @@
 #include <cmath>
 
 #include "game/box_overlap.h"
+#include "game/contact_grid.h"
 #include "game/effects.h"
 #include "game/enemy_setups.h"
 #include "game/frame.h"
 #include "game/game_state.h"
 #include "game/random_numbers.h"
 #include "game/sound_table.h"
-#include "game/wall_list.h"
 
 namespace {
 
@@ -43,9 +43,6 @@ int SpawnPeriod() {
     return (15 - gStage.stage - gStage.difficulty) * 2;
 }
 
-// Every wall, both kinds, gathered once per pass: each walking minion scans all of them.
-WallList gWallList;
-
 bool InActivityWindow(int slot) {
     const EnemyPool& e = gGame.enemies;
     const int cx = static_cast<int>(CameraX);
@@ -73,11 +70,22 @@ void BlockMinionStep(int slot) {
     double vy = e.vy[slot];
     const PlayerState& p = gGame.player;
     bool stopped = BlockStep(x, y, hw, hh, vx, vy, p.x, p.y, p.bodyHalfWidth, p.bodyHalfHeight);
-    const WallList& w = gWallList;
-    for (int i = 0; !stopped && i < w.count; ++i) {
+    // Every box the step is tested at lies between the minion and its full step: the boxes that can
+    // block are those near that stretch, met in slot order as a scan meets them.
+    const double qx = x + vx * 0.5;
+    const double qy = y + vy * 0.5;
+    const double qhw = hw + std::fabs(vx) * 0.5;
+    const double qhh = hh + std::fabs(vy) * 0.5;
+    const WallPool& w = gGame.walls;
+    const SlotList walls = stopped ? SlotList{nullptr, 0} : WallCandidates(qx, qy, qhw, qhh);
+    for (int k = 0; !stopped && k < walls.count; ++k) {
+        const int i = walls.slots[k];
+        if (w.active[i] != 1) continue;
         stopped = BlockStep(x, y, hw, hh, vx, vy, w.x[i], w.y[i], w.halfWidth[i], w.halfHeight[i]);
     }
-    for (int i = 0; !stopped && i <= e.highWater; ++i) {
+    const SlotList enemies = stopped ? SlotList{nullptr, 0} : EnemyCandidates(qx, qy, qhw, qhh);
+    for (int k = 0; !stopped && k < enemies.count; ++k) {
+        const int i = enemies.slots[k];
         if (i == slot || e.active[i] != 1) continue;
         stopped = BlockStep(x, y, hw, hh, vx, vy, e.x[i], e.y[i], e.hitHalfWidth[i], e.hitHalfHeight[i]);
     }
@@ -187,13 +195,17 @@ void UpdateGuard(int slot) {
 
 bool SpawnPlaceBlocked(int px, int py) {
     const WallPool& w = gGame.walls;
-    for (int i = 0; i <= w.highWater; ++i) {
+    const SlotList walls = WallCandidates(px, py, kSpawnMargin, kSpawnMargin);
+    for (int k = 0; k < walls.count; ++k) {
+        const int i = walls.slots[k];
         if (w.active[i] != 1) continue;
         if (BoxesOverlap(px, py, kSpawnMargin, kSpawnMargin, w.x[i], w.y[i], w.halfWidth[i], w.halfHeight[i]))
             return true;
     }
     const EnemyPool& e = gGame.enemies;
-    for (int i = 0; i <= e.highWater; ++i) {
+    const SlotList enemies = EnemySpriteCandidates(px, py, kSpawnMargin, kSpawnMargin);
+    for (int k = 0; k < enemies.count; ++k) {
+        const int i = enemies.slots[k];
         if (e.active[i] != 1) continue;
         if (BoxesOverlap(px, py, kSpawnMargin, kSpawnMargin, e.x[i], e.y[i], e.halfWidth[i], e.halfHeight[i]))
             return true;
@@ -213,7 +225,8 @@ void ShowEnemyDeath(int slot) {
 
 void UpdateEnemies() {
     if (gStage.freezeFlag != 0) return;
-    GatherWallList(false, &gWallList);
+    // Minions step and spawn during the pass; the grid allows for both (see BeginEnemyGridPass).
+    BeginEnemyGridPass(EnemyGridUse::kMoving);
     // The bound is re-read at every step: a minion spawned above the visited slot acts this same pass.
     for (int slot = 0; slot <= gGame.enemies.highWater; ++slot) {
         if (gGame.enemies.active[slot] != 1) continue;
@@ -231,6 +244,7 @@ void UpdateEnemies() {
             break;
         }
     }
+    EndEnemyGridPass();
 }
 
 void SpawnMinionNear(int x, int y, int dx, int dy) {

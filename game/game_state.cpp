@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/box_overlap.h"
+#include "game/contact_grid.h"
 #include "game/effects.h"
 #include "game/frame.h"
 #include "game/image_table.h"
@@ -184,6 +185,7 @@ void AddEnemy(int type, int hitPoints, int scoreValue, int image, int role, int 
     p.reserved6[i] = reserved12;
     p.animationTimer[i] = 0;
     MarkCreated(kEnemyPoolNo, i);
+    NoteEnemyCreated(i);
 }
 
 void AddEnemyBullet(int damage, int image, int moveAngle, double speed, double x, double y,
@@ -268,6 +270,7 @@ void ClearPools() {
     gGame.effects.count = gGame.effects.highWater = 0;
     std::memset(gGame.walls.active, 0, sizeof gGame.walls.active);
     gGame.walls.count = gGame.walls.highWater = 0;
+    InvalidateWallGrid();
     std::memset(gGame.items.active, 0, sizeof gGame.items.active);
     gGame.items.count = gGame.items.highWater = 0;
 }

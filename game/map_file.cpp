@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/frame.h"
+#include "game/contact_grid.h"
 #include "game/game_state.h"
 #include "platform/kit_byte_order.h"
 
@@ -137,6 +138,7 @@ void AddWall(double x, double y, double width, double height, int kind, int imag
     p.active[i] = 1;
     p.count += 1;
     p.highWater = HighestUsedSlot(kWallPoolNo);
+    InvalidateWallGrid();
 }
 
 TileRange VisibleTileRange(double cameraX, double cameraY) {

@@ -2,7 +2,10 @@
 // its sprite.
 #include "game/player.h"
 
+#include <cmath>
+
 #include "game/box_overlap.h"
+#include "game/contact_grid.h"
 #include "game/frame.h"
 #include "game/game_state.h"
 
@@ -44,7 +47,12 @@ bool Overlaps(double x, double y, double centreX, double centreY, double halfWid
 void BlockByWalls(PlayerState& p, int direction) {
     const WallPool& walls = gGame.walls;
     const bool horizontal = direction == 2 || direction == 4;
-    for (int i = 0; i <= walls.highWater && i < kWallSlots; ++i) {
+    // The step is tested whole, or with one component already cancelled: the walls near that stretch.
+    const SlotList near =
+        WallCandidates(p.x + p.vx * 0.5, p.y + p.vy * 0.5, kBodyHalf + std::fabs(p.vx) * 0.5,
+                       kBodyHalf + std::fabs(p.vy) * 0.5);
+    for (int k = 0; k < near.count; ++k) {
+        const int i = near.slots[k];
         if (walls.active[i] != 1) continue;
         if (p.vx != 0.0 && horizontal &&
             Overlaps(p.x + p.vx, p.y + p.vy, walls.x[i], walls.y[i], walls.halfWidth[i], walls.halfHeight[i]))

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/contact_grid.h"
 #include "game/enemies.h"
 #include "game/enemy_setups.h"
 #include "game/frame.h"
@@ -261,6 +262,7 @@ TEST_F(EnemiesTest, SpawnerCreatesNothingWhenEveryCandidatePlaceIsTaken) {
 
     // One wall 1 pixel farther away leaves its place free.
     gGame.walls.x[3] += 1.0;
+    InvalidateWallGrid();
     for (int tries = 0; tries < 20 && gGame.enemies.count == 1; ++tries) {
         gGame.enemies.stateTimer[spawner] = 1;
         UpdateEnemies();
@@ -333,6 +335,34 @@ TEST_F(EnemiesTest, FreezeFlagStopsEveryEnemy) {
     UpdateEnemies();
     EXPECT_EQ(gGame.enemies.stateTimer[slot], 0);
     EXPECT_DOUBLE_EQ(gGame.enemies.y[slot], 1000.0);
+}
+
+// A minion born during the enemy update stands in the way of a minion visited after it in the same
+// update, though it was not there when the pass began.
+TEST_F(EnemiesTest, MinionBornDuringTheUpdateBlocksALaterMinion) {
+    for (bool grids : {true, false}) {
+        SetContactGridsInUse(grids);
+        SetUp();
+        gGame.player.x = 800.0;
+        gGame.player.y = 1000.0;
+        // Walls on three of the spawner's four candidate places leave only the one on its right.
+        WallAt(1000.0, 1080.0, 32.0, 32.0, 2);
+        WallAt(920.0, 1000.0, 32.0, 32.0, 2);
+        WallAt(1000.0, 920.0, 32.0, 32.0, 2);
+        const int spawner = SpawnEnemyAt(101, 1000.0, 1000.0);
+        // Beyond the new minion's place by more than its sprite box reaches, so the place is free; a
+        // fast step towards the player would end inside the new minion's hit box.
+        const int walker = SpawnEnemyAt(1, 1105.0, 1000.0);
+        ASSERT_EQ(spawner, 0);
+        ASSERT_EQ(walker, 1);
+        gGame.enemies.speed[walker] = 12.0;
+        gGame.enemies.stateTimer[spawner] = 1;
+        UpdateEnemies();
+        ASSERT_EQ(gGame.enemies.count, 3) << "grids " << grids;
+        EXPECT_EQ(gGame.enemies.x[2], 1080.0 - 1.0) << "grids " << grids; // born, then its own first step
+        EXPECT_EQ(gGame.enemies.x[walker], 1105.0) << "grids " << grids;
+    }
+    SetContactGridsInUse(true);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "game/frame.h"
 #include "game/game_state.h"
+#include "game/contact_grid.h"
 #include "game/player.h"
 #include "tests/support/world_setup.h"
 
@@ -43,6 +44,7 @@ class PlayerTest : public ::testing::Test {
         w.kind[i] = kind;
         ++w.count;
         w.highWater = i;
+        InvalidateWallGrid(); // placed by hand, not through AddWall
     }
 
     static void PutEnemy(const Box& b, int type, int disabled) {

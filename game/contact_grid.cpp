@@ -1,0 +1,284 @@
+#include "game/contact_grid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+// Cell sides start here and grow when the boxes spread over more cells than the grid holds.
+constexpr double kWallCellSide = 64.0;
+constexpr double kEnemyCellSide = 32.0;
+constexpr int kMaxCells = 128 * 128;
+// A box spanning more cells than this goes on the side list instead, which every query visits.
+constexpr int kMaxCellsPerBox = 16;
+
+// Widening of every box and query, so that rounding in the cell arithmetic can never leave out a pair
+// that the exact test would find overlapping: boxes are a pixel larger in the grid than in the game.
+double Slack(double centre, double half) {
+    return 1.0 + 1e-9 * (std::fabs(centre) + std::fabs(half));
+}
+
+template <int kSlots> class SlotGrid {
+  public:
+    // Boxes come as centre and half sizes per slot; a slot with inUse false is left out.
+    template <class BoxOf> void Build(int highWater, double cellSide, BoxOf boxOf) {
+        extraCount_ = 0;
+        boxCount_ = 0;
+        double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
+        for (int slot = 0; slot <= highWater && slot < kSlots; ++slot) {
+            double x, y, hw, hh;
+            if (!boxOf(slot, &x, &y, &hw, &hh)) continue;
+            hw = std::max(hw, 0.0) + Slack(x, hw);
+            hh = std::max(hh, 0.0) + Slack(y, hh);
+            Box& b = boxes_[boxCount_];
+            b.slot = slot;
+            b.x0 = x - hw;
+            b.x1 = x + hw;
+            b.y0 = y - hh;
+            b.y1 = y + hh;
+            if (!(std::isfinite(b.x0) && std::isfinite(b.x1) && std::isfinite(b.y0) && std::isfinite(b.y1))) {
+                extras_[extraCount_++] = slot;
+                continue;
+            }
+            if (boxCount_ == 0) {
+                minX = b.x0, maxX = b.x1, minY = b.y0, maxY = b.y1;
+            } else {
+                minX = std::min(minX, b.x0), maxX = std::max(maxX, b.x1);
+                minY = std::min(minY, b.y0), maxY = std::max(maxY, b.y1);
+            }
+            ++boxCount_;
+        }
+        originX_ = minX;
+        originY_ = minY;
+        limitX_ = maxX;
+        limitY_ = maxY;
+        side_ = cellSide;
+        // Boxes spread beyond any cell size that fits (only absurd coordinates do that) share one cell.
+        cols_ = rows_ = 1;
+        for (int doubling = 0; doubling < 2100; ++doubling, side_ *= 2.0) {
+            const double cols = std::floor((maxX - minX) / side_) + 1.0;
+            const double rows = std::floor((maxY - minY) / side_) + 1.0;
+            if (cols * rows <= kMaxCells) {
+                cols_ = static_cast<int>(cols);
+                rows_ = static_cast<int>(rows);
+                break;
+            }
+        }
+        // Counting pass, then each cell's list filled in slot order, so a list is already ascending.
+        const int cells = cols_ * rows_;
+        for (int cell = 0; cell <= cells; ++cell) cellStart_[cell] = 0;
+        int kept = 0;
+        for (int i = 0; i < boxCount_; ++i) {
+            Box& b = boxes_[i];
+            CellRange(b.x0, b.x1, b.y0, b.y1, &b.c0, &b.c1, &b.r0, &b.r1);
+            if ((b.c1 - b.c0 + 1) * (b.r1 - b.r0 + 1) > kMaxCellsPerBox) {
+                extras_[extraCount_++] = b.slot;
+                continue;
+            }
+            for (int r = b.r0; r <= b.r1; ++r)
+                for (int c = b.c0; c <= b.c1; ++c) ++cellStart_[r * cols_ + c + 1];
+            boxes_[kept++] = b;
+        }
+        boxCount_ = kept;
+        for (int cell = 0; cell < cells; ++cell) {
+            cellStart_[cell + 1] += cellStart_[cell];
+            fill_[cell] = cellStart_[cell];
+        }
+        for (int i = 0; i < boxCount_; ++i) {
+            const Box& b = boxes_[i];
+            for (int r = b.r0; r <= b.r1; ++r)
+                for (int c = b.c0; c <= b.c1; ++c) entries_[fill_[r * cols_ + c]++] = b.slot;
+        }
+        std::sort(extras_, extras_ + extraCount_);
+        built_ = true;
+    }
+
+    void Drop() { built_ = false; }
+    bool Built() const { return built_; }
+
+    // A slot that every query hands over from now on, wherever its box lies. False when the side list
+    // is full; the grid can then no longer answer.
+    bool AddExtra(int slot) {
+        if (extraCount_ >= kSlots) return false;
+        extras_[extraCount_++] = slot;
+        return true;
+    }
+
+    // A count of -1 asks for every slot: a query box without finite bounds may meet anything.
+    SlotList Query(double x, double y, double hw, double hh) {
+        hw = std::max(hw, 0.0) + Slack(x, hw);
+        hh = std::max(hh, 0.0) + Slack(y, hh);
+        const double x0 = x - hw, x1 = x + hw, y0 = y - hh, y1 = y + hh;
+        if (!(std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1)))
+            return SlotList{nullptr, -1};
+        if (boxCount_ == 0 || x1 < originX_ || x0 > limitX_ || y1 < originY_ || y0 > limitY_)
+            return SlotList{extras_, extraCount_};
+        int c0, c1, r0, r1;
+        CellRange(x0, x1, y0, y1, &c0, &c1, &r0, &r1);
+        if (c0 == c1 && r0 == r1 && extraCount_ == 0) {
+            const int cell = r0 * cols_ + c0;
+            return SlotList{entries_ + cellStart_[cell], cellStart_[cell + 1] - cellStart_[cell]};
+        }
+        // Several cells (and the side list): gather each slot once, then put them in slot order.
+        if (++stamp_ == 0) {
+            std::fill(seen_, seen_ + kSlots, 0u);
+            stamp_ = 1;
+        }
+        int n = 0;
+        for (int r = r0; r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c) {
+                const int cell = r * cols_ + c;
+                for (int k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) Take(entries_[k], &n);
+            }
+        }
+        for (int k = 0; k < extraCount_; ++k) Take(extras_[k], &n);
+        if (n <= 24) {
+            for (int i = 1; i < n; ++i) {
+                const int v = gathered_[i];
+                int j = i;
+                for (; j > 0 && gathered_[j - 1] > v; --j) gathered_[j] = gathered_[j - 1];
+                gathered_[j] = v;
+            }
+        } else {
+            std::sort(gathered_, gathered_ + n);
+        }
+        return SlotList{gathered_, n};
+    }
+
+  private:
+    struct Box {
+        int slot;
+        double x0, x1, y0, y1;
+        int c0, c1, r0, r1;
+    };
+
+    // Cells covering [x0, x1] x [y0, y1], clamped to the grid: everything in the grid lies inside it.
+    void CellRange(double x0, double x1, double y0, double y1, int* c0, int* c1, int* r0, int* r1) const {
+        *c0 = Cell(x0 - originX_, cols_);
+        *c1 = Cell(x1 - originX_, cols_);
+        *r0 = Cell(y0 - originY_, rows_);
+        *r1 = Cell(y1 - originY_, rows_);
+    }
+    int Cell(double offset, int cells) const {
+        const double c = std::floor(offset / side_);
+        if (!(c >= 0.0)) return 0;
+        if (c >= cells - 1) return cells - 1;
+        return static_cast<int>(c);
+    }
+    void Take(int slot, int* n) {
+        if (seen_[slot] == stamp_) return;
+        seen_[slot] = stamp_;
+        gathered_[(*n)++] = slot;
+    }
+
+    bool built_ = false;
+    Box boxes_[kSlots];
+    int boxCount_ = 0;
+    double originX_ = 0.0, originY_ = 0.0, limitX_ = 0.0, limitY_ = 0.0, side_ = 1.0;
+    int cols_ = 1, rows_ = 1;
+    int cellStart_[kMaxCells + 1];
+    int fill_[kMaxCells];
+    int entries_[kSlots * kMaxCellsPerBox];
+    int extras_[kSlots];
+    int extraCount_ = 0;
+    std::uint32_t seen_[kSlots] = {};
+    std::uint32_t stamp_ = 0;
+    int gathered_[kSlots];
+};
+
+bool gGridsInUse = true;
+SlotGrid<kWallSlots> gWallGrid;
+SlotGrid<kEnemySlots> gEnemyGrid;
+double gSpriteBeyondHitX = 0.0, gSpriteBeyondHitY = 0.0;
+
+// With no grid to ask, every slot up to the high-water index is a candidate: the plain scan.
+SlotList EverySlot(int highWater, int slots) {
+    constexpr int kMost = kEnemySlots > kWallSlots ? kEnemySlots : kWallSlots;
+    static int everySlot[kMost];
+    static bool filled = false;
+    if (!filled) {
+        for (int i = 0; i < kMost; ++i) everySlot[i] = i;
+        filled = true;
+    }
+    const int n = highWater + 1 < slots ? highWater + 1 : slots;
+    return SlotList{everySlot, n < 0 ? 0 : n};
+}
+
+void BuildWallGrid() {
+    const WallPool& w = gGame.walls;
+    gWallGrid.Build(w.highWater, kWallCellSide, [&w](int slot, double* x, double* y, double* hw, double* hh) {
+        if (w.active[slot] != 1) return false;
+        *x = w.x[slot], *y = w.y[slot], *hw = w.halfWidth[slot], *hh = w.halfHeight[slot];
+        return true;
+    });
+}
+
+} // namespace
+
+void SetContactGridsInUse(bool inUse) {
+    gGridsInUse = inUse;
+    InvalidateWallGrid();
+    gEnemyGrid.Drop();
+}
+
+bool ContactGridsInUse() {
+    return gGridsInUse;
+}
+
+void InvalidateWallGrid() {
+    gWallGrid.Drop();
+}
+
+void BeginEnemyGridPass(EnemyGridUse use) {
+    if (!gGridsInUse) return;
+    const EnemyPool& e = gGame.enemies;
+    gSpriteBeyondHitX = 0.0;
+    gSpriteBeyondHitY = 0.0;
+    gEnemyGrid.Build(
+        e.highWater, kEnemyCellSide, [&e, use](int slot, double* x, double* y, double* hw, double* hh) {
+            if (e.active[slot] != 1) return false;
+            *x = e.x[slot], *y = e.y[slot];
+            *hw = e.hitHalfWidth[slot], *hh = e.hitHalfHeight[slot];
+            // The grid holds hit boxes; a sprite query is widened by the most any sprite box reaches
+            // beyond its hit box.
+            gSpriteBeyondHitX = std::max(gSpriteBeyondHitX, e.halfWidth[slot] - std::max(*hw, 0.0));
+            gSpriteBeyondHitY = std::max(gSpriteBeyondHitY, e.halfHeight[slot] - std::max(*hh, 0.0));
+            if (use == EnemyGridUse::kMoving) {
+                // Each enemy moves at most once per update, by at most its speed on each axis; its box in
+                // the grid covers every place it can reach.
+                const double reach = std::fabs(e.speed[slot]);
+                *hw = std::max(*hw, 0.0) + reach;
+                *hh = std::max(*hh, 0.0) + reach;
+            }
+            return true;
+        });
+}
+
+void EndEnemyGridPass() {
+    gEnemyGrid.Drop();
+}
+
+void NoteEnemyCreated(int slot) {
+    if (gEnemyGrid.Built() && !gEnemyGrid.AddExtra(slot)) gEnemyGrid.Drop();
+}
+
+SlotList WallCandidates(double x, double y, double halfWidth, double halfHeight) {
+    if (!gGridsInUse) return EverySlot(gGame.walls.highWater, kWallSlots);
+    if (!gWallGrid.Built()) BuildWallGrid();
+    const SlotList near = gWallGrid.Query(x, y, halfWidth, halfHeight);
+    return near.count >= 0 ? near : EverySlot(gGame.walls.highWater, kWallSlots);
+}
+
+SlotList EnemyCandidates(double x, double y, double halfWidth, double halfHeight) {
+    if (!gEnemyGrid.Built()) return EverySlot(gGame.enemies.highWater, kEnemySlots);
+    const SlotList near = gEnemyGrid.Query(x, y, halfWidth, halfHeight);
+    return near.count >= 0 ? near : EverySlot(gGame.enemies.highWater, kEnemySlots);
+}
+
+SlotList EnemySpriteCandidates(double x, double y, double halfWidth, double halfHeight) {
+    if (!gEnemyGrid.Built()) return EverySlot(gGame.enemies.highWater, kEnemySlots);
+    const SlotList near =
+        gEnemyGrid.Query(x, y, halfWidth + gSpriteBeyondHitX, halfHeight + gSpriteBeyondHitY);
+    return near.count >= 0 ? near : EverySlot(gGame.enemies.highWater, kEnemySlots);
+}

@@ -1,0 +1,217 @@
+// The contact grids change how fast a frame's contacts are found, never what is found: a crowded,
+// seeded stage replayed with the grids and with plain scans of the whole pools stays the same, byte for
+// byte, frame after frame. Kills free low slots that spawners refill during the enemy pass, guards
+// break, groups fall together, and minions are born beyond the area the grid was built over.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "game/collisions.h"
+#include "game/contact_grid.h"
+#include "game/enemies.h"
+#include "game/enemy_setups.h"
+#include "game/frame.h"
+#include "game/game_state.h"
+#include "game/map_file.h"
+#include "game/player.h"
+#include "game/random_numbers.h"
+#include "game/stage_scene.h"
+#include "game/world_snapshot.h"
+#include "tests/support/headless_game_test.h"
+#include "tests/support/world_setup.h"
+
+namespace {
+
+constexpr int kFrames = 400;
+
+std::uint64_t Fnv(std::uint64_t h, const void* data, size_t n) {
+    const unsigned char* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+std::uint64_t WorldHash() {
+    std::uint64_t h = 14695981039346656037ull;
+    h = Fnv(h, &gGame, sizeof gGame);
+    h = Fnv(h, &gStage, sizeof gStage);
+    h = Fnv(h, &CharacterTable, sizeof CharacterTable);
+    h = Fnv(h, &CameraX, sizeof CameraX);
+    return Fnv(h, &CameraY, sizeof CameraY);
+}
+
+class ContactGridTest : public HeadlessGameTest {
+  protected:
+    void TearDown() override { SetContactGridsInUse(true); }
+
+    // Stage 2 at difficulty 3 (the shortest spawn period), its pools replaced by a seeded crowd.
+    static void FillCrowdedStage(unsigned seed) {
+        ResetToNewGameInStageScene();
+        gStage.difficulty = 3;
+        gStage.stage = 2;
+        EnterStage();
+        ResetGameState(2);
+        SeedRandomNumbers(seed);
+        std::mt19937 rng(seed);
+        auto uniform = [&rng](double lo, double hi) {
+            return std::uniform_real_distribution<double>(lo, hi)(rng);
+        };
+        const double cx = CameraX;
+        const double cy = CameraY;
+        gGame.player.x = cx;
+        gGame.player.y = cy;
+        // Walls of every size, both kinds, strewn over and around the view.
+        for (int i = 0; i < 200; ++i) {
+            int code = static_cast<int>(rng() % 17);
+            if (code >= 7 && code <= 9) code -= 7;
+            PlaceWallBySizeCode(cx + uniform(-1000.0, 1000.0), cy + uniform(-900.0, 900.0), 1 + i % 2, code);
+        }
+        // Spawners and guards, some of them leaders of a group, then minions wherever there is room.
+        for (int i = 0; i < 60; ++i) {
+            const int kind = i % 3 == 0 ? 102 : 101;
+            const int group = 1 + i % 6;
+            const int role = i % 7 == 0 ? 1 : (i % 11 == 0 ? 2 : 0);
+            SpawnEnemyKind(cx + uniform(-450.0, 450.0), cy + uniform(-450.0, 450.0), group, role, kind);
+        }
+        for (int i = 0; i < 2000 && gGame.enemies.count < 400; ++i)
+            SpawnEnemyKind(cx + uniform(-420.0, 420.0), cy + uniform(-520.0, 520.0), 1 + i % 6, 0, 1 + i % 3);
+        for (int i = 0; i < 1500; ++i)
+            AddEnemyBullet(10 + i % 2 * 5, 1011 + i % 2, static_cast<int>(rng() % 360), uniform(0.0, 2.5),
+                           cx + uniform(-360.0, 360.0), cy + uniform(-280.0, 280.0), 3.0, 3.0, 32.0, 32.0);
+    }
+
+    // One frame's update, then the player's next step and a fresh burst of shots, all drawn from the
+    // frame number so that both runs get the same.
+    static void RunFrame(int frame) {
+        for (int id = 1; id <= 8; ++id) CharacterTable.hitPoints[id] = 100;
+        UpdateStageWorld();
+        gGame.player.vx = 0.0;
+        gGame.player.vy = 0.0;
+        MovePlayerAxis(1 + (frame / 25) % 4);
+        if (frame % 40 < 20) MovePlayerAxis(1 + (frame / 10) % 4);
+        std::mt19937 rng(static_cast<unsigned>(frame));
+        for (int i = 0; i < 12; ++i) {
+            const int angle = static_cast<int>(rng() % 360);
+            const int damage = 10 + static_cast<int>(rng() % 200);
+            AddPlayerShot(1, 1, gGame.player.x, gGame.player.y, 1001, damage, 4.0 + rng() % 8, angle, angle,
+                          i % 5 == 0 ? 1 : 0, 32, 4);
+        }
+    }
+
+    struct Run {
+        std::vector<std::uint64_t> hashes; // the world after every frame
+        int enemiesBorn = 0;               // in a slot that was free the frame before
+        int bornBelowOthers = 0;           // of those, in a slot below an enemy that lived on
+        int enemiesGone = 0;
+    };
+
+    static Run Replay(const WorldSnapshot& start, unsigned seed, bool grids, WorldSnapshot* end) {
+        SetContactGridsInUse(grids);
+        RestoreWorld(start);
+        SeedRandomNumbers(seed);
+        Run run;
+        std::vector<int> wasActive(gGame.enemies.active, gGame.enemies.active + kEnemySlots);
+        for (int frame = 0; frame < kFrames; ++frame) {
+            RunFrame(frame);
+            run.hashes.push_back(WorldHash());
+            const EnemyPool& e = gGame.enemies;
+            for (int i = 0; i < kEnemySlots; ++i) {
+                if (wasActive[i] != 1 && e.active[i] == 1) {
+                    ++run.enemiesBorn;
+                    if (i < e.highWater && wasActive[e.highWater] == 1) ++run.bornBelowOthers;
+                }
+                if (wasActive[i] == 1 && e.active[i] != 1) ++run.enemiesGone;
+                wasActive[i] = e.active[i];
+            }
+        }
+        SaveWorld(end);
+        return run;
+    }
+};
+
+TEST_F(ContactGridTest, CrowdedStagePlaysTheSameWithGridsAsWithScans) {
+    static WorldSnapshot start, withGrids, withScans;
+    for (unsigned seed : {7u, 2024u}) {
+        FillCrowdedStage(seed);
+        SaveWorld(&start);
+        ASSERT_EQ(gGame.walls.count, 200);
+        ASSERT_GE(gGame.enemies.count, 400);
+
+        const Run grid = Replay(start, seed, true, &withGrids);
+        const Run scan = Replay(start, seed, false, &withScans);
+        for (int frame = 0; frame < kFrames; ++frame)
+            ASSERT_EQ(grid.hashes[frame], scan.hashes[frame])
+                << "seed " << seed << ": the runs part at frame " << frame;
+        const GameState& g = withGrids.game;
+        const GameState& s = withScans.game;
+        EXPECT_EQ(std::memcmp(&g.enemies, &s.enemies, sizeof g.enemies), 0);
+        EXPECT_EQ(std::memcmp(&g.shots, &s.shots, sizeof g.shots), 0);
+        EXPECT_EQ(std::memcmp(&g.enemyBullets, &s.enemyBullets, sizeof g.enemyBullets), 0);
+        EXPECT_EQ(std::memcmp(&g.effects, &s.effects, sizeof g.effects), 0);
+        EXPECT_EQ(std::memcmp(&g.player, &s.player, sizeof g.player), 0);
+
+        // The run did what it is here for: enemies fell and were born again, some in freed low slots
+        // during the pass, and groups and guards were hit.
+        EXPECT_GT(grid.enemiesGone, 50) << "seed " << seed;
+        EXPECT_GT(grid.enemiesBorn, 50) << "seed " << seed;
+        EXPECT_GT(grid.bornBelowOthers, 10) << "seed " << seed;
+        int broken = 0;
+        for (int i = 0; i < kEnemySlots; ++i)
+            broken +=
+                g.enemies.active[i] == 1 && g.enemies.type[i] == 102 && g.enemies.behaviourState[i] == 2;
+        RecordProperty("broken_guards_seed_" + std::to_string(seed), broken);
+        RecordProperty("enemies_born_seed_" + std::to_string(seed), grid.enemiesBorn);
+    }
+}
+
+// Boxes far apart land in different cells; a query spanning them still meets them in slot order.
+TEST_F(ContactGridTest, ShotSpanningManyCellsHitsTheLowestSlotFirst) {
+    for (bool grids : {true, false}) {
+        SetContactGridsInUse(grids);
+        ResetGameState(2);
+        const int low = SpawnEnemyAt(1, 1300.0, 1200.0);
+        const int high = SpawnEnemyAt(1, 1100.0, 1000.0);
+        ASSERT_LT(low, high);
+        // One wide shot over both: the lower slot, lower right, takes the hit and uses the shot up.
+        AddPlayerShot(1, 1, 1200.0, 1100.0, 1001, 1, 0.0, 0, 0, 0, 32, 120);
+        gGame.enemies.hitPoints[low] = 100;
+        gGame.enemies.hitPoints[high] = 100;
+        ResolveCollisions();
+        EXPECT_EQ(gGame.enemies.hitPoints[low], 99) << "grids " << grids;
+        EXPECT_EQ(gGame.enemies.hitPoints[high], 100) << "grids " << grids;
+        EXPECT_EQ(gGame.shots.count, 0);
+    }
+}
+
+// Absurd places and sizes (no stage makes them) still give the scan's answer: walls a world apart, a
+// wall of infinite size, shots with no finite position.
+TEST_F(ContactGridTest, FarAndEndlessBoxesGiveTheScansAnswer) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    static ShotPool reference;
+    for (bool grids : {false, true}) {
+        SetContactGridsInUse(grids);
+        ResetGameState(2);
+        gGame.player.x = gGame.player.y = -5000.0;
+        AddWall(-1.7e308, -1.7e308, 64.0, 64.0, 1, 3901);
+        AddWall(1.7e308, 1.7e308, 64.0, 64.0, 1, 3901);
+        AddWall(100.0, 100.0, 32.0, 32.0, 1, 3901);
+        AddWall(5000.0, 5000.0, inf, 32.0, 1, 3901);
+        const double places[][2] = {{116.0, 116.0}, {1.7e308, 1.7e308}, {-1.7e308, -1.7e308}, {9e300, 5010.0},
+                                    {nan, 116.0},   {inf, 116.0},       {300.0, 300.0},       {1e17, 1e17}};
+        for (const auto& p : places) AddPlayerShot(1, 1, p[0], p[1], 1001, 10, 0.0, 0, 0, 0, 32, 4);
+        ResolveCollisions();
+        if (!grids) {
+            reference = gGame.shots;
+            EXPECT_EQ(reference.count, 5); // the scan's own answer: three of them meet a wall
+        } else {
+            EXPECT_EQ(std::memcmp(&gGame.shots, &reference, sizeof reference), 0);
+        }
+    }
+}
+
+} // namespace
