@@ -7,9 +7,11 @@
 
 // Before StartKit: run headless (no display needed). Headless frames are not paced.
 void KitTestUseHeadless(bool on);
+// Before StartKit: a window presents by copying into its window surface instead of a streaming texture.
+void KitTestUseWindowSurface(bool on);
 
 // Scripted input: replaces the real keyboard and pad while headless.
-void KitTestSetKey(int keyCode, bool down);  // key codes as IsKeyDown takes them
+void KitTestSetKey(int keyCode, bool down); // key codes as IsKeyDown takes them
 void KitTestReleaseAllKeys();
 void KitTestSetPadBits(int bits);
 
@@ -32,6 +34,10 @@ const std::vector<std::string>& KitTestSoundLog();
 void KitTestClearSoundLog();
 // The attenuation set on a handle in hundredths of a decibel (0 = the file's level).
 int KitTestSoundAttenuation(int handle);
+
+// Font look-up as on another machine: 0 fonts as installed, 1 the faces' own font files missing (a
+// substitute is asked of fontconfig), 2 no usable font at all. Closes the kit's fonts and forgets lines.
+void KitTestSetFontSearch(int search);
 
 // Plain files currently open through the kit's plain-file set.
 int KitTestOpenPlainFiles();

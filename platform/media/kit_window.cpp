@@ -1,11 +1,13 @@
 // The window, the kit's lifetime, the message pump and presenting with 60-steps-per-second pacing.
-// Headless runs the same renderer code on a software renderer drawing into a 640 x 480 surface.
+// Every frame is composed on the CPU in one 640 x 480 frame buffer; the window uploads it once per frame,
+// headless keeps it as it is, so both run the same drawing code.
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 
 #include "platform/kit_core.h"
+#include "platform/kit_draw.h"
 #include "platform/kit_file.h"
 #include "platform/kit_test.h"
 #include "platform/kit_window.h"
@@ -28,13 +30,26 @@ struct WindowState {
     bool closed = false;
     bool active = true;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Surface* headlessSurface = nullptr;
+    SDL_Renderer* renderer = nullptr; // presents through a streaming texture
+    SDL_Texture* upload = nullptr;
+    bool useWindowSurface = false; // presents by copying into the window surface instead
+    pixman_image_t* frame = nullptr;
     bool vsyncPaced = false;
     Uint64 nextTick = 0;
 };
 
-WindowState g_window = {"", 1, 0, 0, 1, false, false, false, true, nullptr, nullptr, nullptr, false, 0};
+WindowState g_window = {"",   1,       0,       0,       1,     false,   false, false,
+                        true, nullptr, nullptr, nullptr, false, nullptr, false, 0};
+bool g_preferWindowSurface = false;
+
+bool CreateFrameBuffer() {
+    g_window.frame = pixman_image_create_bits(PIXMAN_x8r8g8b8, kScreenWidth, kScreenHeight, nullptr, 0);
+    return g_window.frame != nullptr;
+}
+
+const std::uint32_t* FramePixels() {
+    return pixman_image_get_data(g_window.frame);
+}
 
 void ApplyTitle() {
     if (g_window.window == nullptr) return;
@@ -83,16 +98,37 @@ int OpenWindow() {
         SDL_Quit();
         return -1;
     }
+    if (!CreateFrameBuffer()) {
+        std::fprintf(stderr, "quillmarch: cannot start the kit: out of memory\n");
+        SDL_DestroyWindow(g_window.window);
+        g_window.window = nullptr;
+        SDL_Quit();
+        return -1;
+    }
+    ApplyTitle();
+    ApplyIcon();
+    g_window.vsyncPaced = false;
+    if (g_preferWindowSurface && SDL_GetWindowSurface(g_window.window) != nullptr) {
+        g_window.useWindowSurface = true;
+        return 0;
+    }
     const bool want60 = DisplayRunsAt60Hz();
-    Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+    Uint32 rendererFlags = SDL_RENDERER_ACCELERATED;
     if (want60) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
     g_window.renderer = SDL_CreateRenderer(g_window.window, -1, rendererFlags);
     if (g_window.renderer == nullptr) {
-        g_window.renderer =
-            SDL_CreateRenderer(g_window.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        g_window.renderer = SDL_CreateRenderer(g_window.window, -1, SDL_RENDERER_SOFTWARE);
     }
-    if (g_window.renderer == nullptr) {
+    if (g_window.renderer != nullptr) {
+        g_window.upload = SDL_CreateTexture(g_window.renderer, SDL_PIXELFORMAT_XRGB8888,
+                                            SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
+    }
+    if (g_window.upload == nullptr) {
         std::fprintf(stderr, "quillmarch: cannot draw on the display: %s\n", SDL_GetError());
+        if (g_window.renderer != nullptr) SDL_DestroyRenderer(g_window.renderer);
+        g_window.renderer = nullptr;
+        pixman_image_unref(g_window.frame);
+        g_window.frame = nullptr;
         SDL_DestroyWindow(g_window.window);
         g_window.window = nullptr;
         SDL_Quit();
@@ -101,10 +137,36 @@ int OpenWindow() {
     SDL_RendererInfo info;
     g_window.vsyncPaced = want60 && SDL_GetRendererInfo(g_window.renderer, &info) == 0 &&
                           (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SDL_SetTextureBlendMode(g_window.upload, SDL_BLENDMODE_NONE);
     SDL_RenderSetLogicalSize(g_window.renderer, kScreenWidth, kScreenHeight);
-    ApplyTitle();
-    ApplyIcon();
     return 0;
+}
+
+// One upload of the finished frame and its presentation.
+void ShowFrame() {
+    if (g_window.upload != nullptr) {
+        SDL_UpdateTexture(g_window.upload, nullptr, FramePixels(), pixman_image_get_stride(g_window.frame));
+        SDL_RenderClear(g_window.renderer);
+        SDL_RenderCopy(g_window.renderer, g_window.upload, nullptr, nullptr);
+        SDL_RenderPresent(g_window.renderer);
+        return;
+    }
+    if (!g_window.useWindowSurface) return;
+    // The surface may have been remade (a mode change); it is fetched afresh each frame.
+    SDL_Surface* surface = SDL_GetWindowSurface(g_window.window);
+    if (surface == nullptr) return;
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(FramePixels()), kScreenWidth, kScreenHeight, 32,
+        pixman_image_get_stride(g_window.frame), SDL_PIXELFORMAT_XRGB8888);
+    if (frame == nullptr) return;
+    SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+    if (surface->w == kScreenWidth && surface->h == kScreenHeight) {
+        SDL_BlitSurface(frame, nullptr, surface, nullptr);
+    } else {
+        SDL_BlitScaled(frame, nullptr, surface, nullptr);
+    }
+    SDL_FreeSurface(frame);
+    SDL_UpdateWindowSurface(g_window.window);
 }
 
 int OpenHeadless() {
@@ -112,14 +174,8 @@ int OpenHeadless() {
         std::fprintf(stderr, "quillmarch: cannot start the kit: %s\n", SDL_GetError());
         return -1;
     }
-    g_window.headlessSurface =
-        SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (g_window.headlessSurface != nullptr)
-        g_window.renderer = SDL_CreateSoftwareRenderer(g_window.headlessSurface);
-    if (g_window.renderer == nullptr) {
-        std::fprintf(stderr, "quillmarch: cannot start the kit: %s\n", SDL_GetError());
-        SDL_FreeSurface(g_window.headlessSurface);
-        g_window.headlessSurface = nullptr;
+    if (!CreateFrameBuffer()) {
+        std::fprintf(stderr, "quillmarch: cannot start the kit: out of memory\n");
         SDL_Quit();
         return -1;
     }
@@ -172,14 +228,14 @@ void ApplyLogSettings() {
 
 } // namespace
 
-SDL_Renderer* MediaRenderer() {
-    return g_window.renderer;
+pixman_image_t* MediaBackBuffer() {
+    return g_window.frame;
 }
 bool MediaStarted() {
     return g_window.started;
 }
 bool MediaHeadless() {
-    return g_window.started ? g_window.headlessSurface != nullptr : g_window.headless;
+    return g_window.started ? g_window.window == nullptr : g_window.headless;
 }
 
 void MediaHandleEvent(const SDL_Event& event) {
@@ -204,7 +260,7 @@ void MediaHandleEvent(const SDL_Event& event) {
 }
 
 void MediaWaitWhileInactive() {
-    if (!g_window.started || g_window.runWhileInactive != 0 || g_window.headlessSurface != nullptr) return;
+    if (!g_window.started || g_window.runWhileInactive != 0 || g_window.window == nullptr) return;
     bool waited = false;
     while (!g_window.active && !g_window.closed) {
         SDL_Event event;
@@ -248,6 +304,10 @@ void KitTestUseHeadless(bool on) {
     if (!g_window.started) g_window.headless = on;
 }
 
+void KitTestUseWindowSurface(bool on) {
+    g_preferWindowSurface = on;
+}
+
 int StartKit() {
     if (g_window.started) return 0;
     g_window.closed = false;
@@ -262,9 +322,7 @@ int StartKit() {
     MediaStartSound(!g_window.headless);
     MediaStartInput(!g_window.headless);
     SeamResetFrames();
-    SDL_SetRenderTarget(g_window.renderer, nullptr);
-    SDL_SetRenderDrawColor(g_window.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(g_window.renderer);
+    ClearDrawTarget();
     return 0;
 }
 
@@ -274,12 +332,16 @@ int EndKit() {
     MediaReleaseAllImages();
     MediaEndSound();
     MediaEndInput();
-    SDL_DestroyRenderer(g_window.renderer);
+    MediaReleaseBlendMasks();
+    if (g_window.upload != nullptr) SDL_DestroyTexture(g_window.upload);
+    g_window.upload = nullptr;
+    if (g_window.renderer != nullptr) SDL_DestroyRenderer(g_window.renderer);
     g_window.renderer = nullptr;
+    g_window.useWindowSurface = false;
     if (g_window.window != nullptr) SDL_DestroyWindow(g_window.window);
     g_window.window = nullptr;
-    SDL_FreeSurface(g_window.headlessSurface);
-    g_window.headlessSurface = nullptr;
+    pixman_image_unref(g_window.frame);
+    g_window.frame = nullptr;
     KitFileLayerEnd();
     SDL_Quit();
     g_window.started = false;
@@ -298,10 +360,8 @@ int PumpMessages() {
 int PresentFrame() {
     if (!g_window.started) return -1;
     MediaWaitWhileInactive();
-    SDL_SetRenderTarget(g_window.renderer, nullptr);
-    if (g_window.headlessSurface != nullptr || SeamWantsFrames()) SeamKeepFrame(g_window.renderer);
-    SDL_RenderPresent(g_window.renderer);
-    MediaRestoreSelectedTarget();
+    if (g_window.window == nullptr || SeamWantsFrames()) SeamKeepFrame(FramePixels());
+    ShowFrame();
     PaceFrame();
     SeamFramePresented();
     return 0;
