@@ -7,8 +7,9 @@
 
 // Before StartKit: run headless (no display needed). Headless frames are not paced.
 void KitTestUseHeadless(bool on);
-// Before StartKit: a window presents by copying into its window surface instead of a streaming texture.
-void KitTestUseWindowSurface(bool on);
+// Before StartKit: how a window presents the frame. 0 the kit's own choice, 1 a streaming texture
+// (vsync where offered), 2 a copy into the window surface (timer pacing).
+void KitTestChoosePresenter(int way);
 
 // Scripted input: replaces the real keyboard and pad while headless.
 void KitTestSetKey(int keyCode, bool down); // key codes as IsKeyDown takes them

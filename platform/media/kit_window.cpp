@@ -40,7 +40,7 @@ struct WindowState {
 
 WindowState g_window = {"",   1,       0,       0,       1,     false,   false, false,
                         true, nullptr, nullptr, nullptr, false, nullptr, false, 0};
-bool g_preferWindowSurface = false;
+int g_presenterWay = 0; // 0 the kit's choice, 1 streaming texture, 2 window surface
 
 bool CreateFrameBuffer() {
     g_window.frame = pixman_image_create_bits(PIXMAN_x8r8g8b8, kScreenWidth, kScreenHeight, nullptr, 0);
@@ -84,6 +84,61 @@ bool DisplayRunsAt60Hz() {
     return mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
 }
 
+// llvmpipe, softpipe and their kin: GL drawn by the CPU.
+bool RendererIsSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_ACCELERATED) == 0)
+        return true;
+    if (SDL_strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString != nullptr ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+    if (name == nullptr) return false;
+    const char* text = reinterpret_cast<const char*>(name);
+    return SDL_strstr(text, "llvmpipe") != nullptr || SDL_strstr(text, "softpipe") != nullptr ||
+           SDL_strstr(text, "Software") != nullptr || SDL_strstr(text, "SWR") != nullptr;
+}
+
+void CloseTexturePresenter() {
+    if (g_window.upload != nullptr) SDL_DestroyTexture(g_window.upload);
+    g_window.upload = nullptr;
+    if (g_window.renderer != nullptr) SDL_DestroyRenderer(g_window.renderer);
+    g_window.renderer = nullptr;
+    g_window.vsyncPaced = false;
+}
+
+// A renderer and a streaming texture the frame is uploaded to. With vsyncOnly, only a GPU renderer whose
+// presents wait for the retrace is kept.
+void OpenTexturePresenter(bool vsyncOnly) {
+    g_window.renderer =
+        SDL_CreateRenderer(g_window.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (g_window.renderer == nullptr && !vsyncOnly)
+        g_window.renderer = SDL_CreateRenderer(g_window.window, -1, SDL_RENDERER_SOFTWARE);
+    if (g_window.renderer == nullptr) return;
+    SDL_RendererInfo info;
+    g_window.vsyncPaced = DisplayRunsAt60Hz() && SDL_GetRendererInfo(g_window.renderer, &info) == 0 &&
+                          (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    if (vsyncOnly && (!g_window.vsyncPaced || RendererIsSoftware(g_window.renderer))) {
+        CloseTexturePresenter();
+        return;
+    }
+    g_window.upload = SDL_CreateTexture(g_window.renderer, SDL_PIXELFORMAT_XRGB8888,
+                                        SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
+    if (g_window.upload == nullptr) {
+        CloseTexturePresenter();
+        return;
+    }
+    SDL_SetTextureBlendMode(g_window.upload, SDL_BLENDMODE_NONE);
+    SDL_RenderSetLogicalSize(g_window.renderer, kScreenWidth, kScreenHeight);
+}
+
+// The window's own framebuffer (shared memory on X11), not one SDL would back with a GL texture.
+bool OpenSurfacePresenter() {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    g_window.useWindowSurface = SDL_GetWindowSurface(g_window.window) != nullptr;
+    return g_window.useWindowSurface;
+}
+
 int OpenWindow() {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "quillmarch: cannot open a display: %s\n", SDL_GetError());
@@ -108,25 +163,16 @@ int OpenWindow() {
     ApplyTitle();
     ApplyIcon();
     g_window.vsyncPaced = false;
-    if (g_preferWindowSurface && SDL_GetWindowSurface(g_window.window) != nullptr) {
-        g_window.useWindowSurface = true;
-        return 0;
-    }
-    const bool want60 = DisplayRunsAt60Hz();
-    Uint32 rendererFlags = SDL_RENDERER_ACCELERATED;
-    if (want60) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
-    g_window.renderer = SDL_CreateRenderer(g_window.window, -1, rendererFlags);
-    if (g_window.renderer == nullptr) {
-        g_window.renderer = SDL_CreateRenderer(g_window.window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (g_window.renderer != nullptr) {
-        g_window.upload = SDL_CreateTexture(g_window.renderer, SDL_PIXELFORMAT_XRGB8888,
-                                            SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
-    }
+    // A display at 60 Hz whose GPU waits for the retrace gets the streaming texture and vsync pacing.
+    // Elsewhere, and on a software GL (a VM, a remote desktop, a laptop without drivers), where drawing a
+    // textured quad costs several milliseconds of CPU per frame, the frame is copied into the window's
+    // own framebuffer and the timer paces.
+    const int way = g_presenterWay;
+    if (way == 1 || (way == 0 && DisplayRunsAt60Hz())) OpenTexturePresenter(way == 0);
+    if (g_window.upload == nullptr && OpenSurfacePresenter()) return 0;
+    if (g_window.upload == nullptr) OpenTexturePresenter(false);
     if (g_window.upload == nullptr) {
         std::fprintf(stderr, "quillmarch: cannot draw on the display: %s\n", SDL_GetError());
-        if (g_window.renderer != nullptr) SDL_DestroyRenderer(g_window.renderer);
-        g_window.renderer = nullptr;
         pixman_image_unref(g_window.frame);
         g_window.frame = nullptr;
         SDL_DestroyWindow(g_window.window);
@@ -134,11 +180,6 @@ int OpenWindow() {
         SDL_Quit();
         return -1;
     }
-    SDL_RendererInfo info;
-    g_window.vsyncPaced = want60 && SDL_GetRendererInfo(g_window.renderer, &info) == 0 &&
-                          (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    SDL_SetTextureBlendMode(g_window.upload, SDL_BLENDMODE_NONE);
-    SDL_RenderSetLogicalSize(g_window.renderer, kScreenWidth, kScreenHeight);
     return 0;
 }
 
@@ -304,8 +345,8 @@ void KitTestUseHeadless(bool on) {
     if (!g_window.started) g_window.headless = on;
 }
 
-void KitTestUseWindowSurface(bool on) {
-    g_preferWindowSurface = on;
+void KitTestChoosePresenter(int way) {
+    g_presenterWay = way;
 }
 
 int StartKit() {
@@ -333,10 +374,7 @@ int EndKit() {
     MediaEndSound();
     MediaEndInput();
     MediaReleaseBlendMasks();
-    if (g_window.upload != nullptr) SDL_DestroyTexture(g_window.upload);
-    g_window.upload = nullptr;
-    if (g_window.renderer != nullptr) SDL_DestroyRenderer(g_window.renderer);
-    g_window.renderer = nullptr;
+    CloseTexturePresenter();
     g_window.useWindowSurface = false;
     if (g_window.window != nullptr) SDL_DestroyWindow(g_window.window);
     g_window.window = nullptr;
