@@ -30,7 +30,8 @@ std::string ArchiveOnlyFolder() {
     static bool tried = false;
     if (tried) return made;
     tried = true;
-    const std::string data = BenchDataFolder();
+    char here[4096];
+    const std::string data = getcwd(here, sizeof here) != nullptr ? here : ""; // the data folder, entered
     const std::string folder = MakeScratchFolder("qm_bench_archives");
     if (data.empty() || folder.empty()) return "";
     for (const char* name : {"Data01", "Data02", "Data03"}) {
@@ -67,7 +68,8 @@ void BM_StartUpLoad(benchmark::State& state) {
         state.SkipWithError("no data set");
         return;
     }
-    const std::string dataFolder = BenchDataFolder();
+    char here[4096];
+    const std::string dataFolder = getcwd(here, sizeof here) != nullptr ? here : "";
     const std::string folder = archives ? ArchiveOnlyFolder() : dataFolder;
     if (folder.empty() || chdir(folder.c_str()) != 0) {
         state.SkipWithError("no archives");
@@ -96,6 +98,13 @@ BENCHMARK(BM_StartUpLoad)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
+// The game's start-up for one iteration; false, with the benchmark skipped, when it fails.
+bool StartUpGameFor(benchmark::State& state) {
+    if (StartUpGame() == 0) return true;
+    state.SkipWithError("no headless kit");
+    return false;
+}
+
 // From the game's start-up to its first presented title frame, headless, the loads included.
 void BM_StartUpToTitleFrame(benchmark::State& state) {
     if (!EnterBenchDataFolder()) {
@@ -103,10 +112,7 @@ void BM_StartUpToTitleFrame(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        if (StartUpGame() != 0) {
-            state.SkipWithError("no headless kit");
-            break;
-        }
+        if (!StartUpGameFor(state)) break;
         KitTestEndPumpAfter(1);
         RunSceneLoop();
         state.PauseTiming();
@@ -140,10 +146,7 @@ void BM_MinuteOfPlayPeakMemory(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        if (StartUpGame() != 0) {
-            state.SkipWithError("no headless kit");
-            break;
-        }
+        if (!StartUpGameFor(state)) break;
         KitTestSetFrameHook(ScriptedPlayer, nullptr);
         KitTestEndPumpAfter(60 * 60);
         RunSceneLoop();

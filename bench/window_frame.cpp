@@ -98,16 +98,23 @@ bool StartWindowedGame(bool windowSurface) {
     return true;
 }
 
-// Arg 0: streaming texture through SDL's renderer; 1: the window surface.
-void BM_WindowFrameWorstCase(benchmark::State& state) {
+// The windowed game for a benchmark whose Arg is the way (0 texture, 1 window surface); false, with the
+// benchmark skipped, without a display or a window.
+bool StartWindowedGameFor(benchmark::State& state) {
     if (!DisplayPresent()) {
         state.SkipWithError("no display");
-        return;
+        return false;
     }
     if (!StartWindowedGame(state.range(0) != 0)) {
         state.SkipWithError("no window or data set");
-        return;
+        return false;
     }
+    return true;
+}
+
+// Arg 0: streaming texture through SDL's renderer; 1: the window surface.
+void BM_WindowFrameWorstCase(benchmark::State& state) {
+    if (!StartWindowedGameFor(state)) return;
     FillEveryPool();
     for (auto _ : state) {
         KeepPartyAlive();
@@ -124,14 +131,7 @@ BENCHMARK(BM_WindowFrameWorstCase)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond
 
 // The present alone: an empty frame uploaded and shown.
 void BM_WindowPresent(benchmark::State& state) {
-    if (!DisplayPresent()) {
-        state.SkipWithError("no display");
-        return;
-    }
-    if (!StartWindowedGame(state.range(0) != 0)) {
-        state.SkipWithError("no window or data set");
-        return;
-    }
+    if (!StartWindowedGameFor(state)) return;
     for (auto _ : state) PresentFrameTarget();
 }
 BENCHMARK(BM_WindowPresent)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();

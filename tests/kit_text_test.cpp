@@ -58,14 +58,17 @@ class KitText : public HeadlessKit {
   protected:
     void SetUp() override {
         HeadlessKit::SetUp();
-        // The game's own set-up: the first face, then the second, the final type winning.
+        SetUpGameFont();
+        ClearDrawTarget();
+    }
+    // The game's own set-up: the first face, then the second, the final type winning.
+    static void SetUpGameFont() {
         SetDefaultFontSize(24);
         SetDefaultFontFace(kGothicFace, -1);
         SetDefaultFontStyle(0);
         SetDefaultFontSize(24);
         SetDefaultFontFace(kPopFace, -1);
         SetDefaultFontStyle(2);
-        ClearDrawTarget();
     }
     std::vector<std::uint32_t> Frame() {
         PresentFrame();
@@ -187,12 +190,7 @@ class KitTextOtherFonts : public KitText {
     std::string DrawWithFontSearch(int search, int* result) {
         testing::internal::CaptureStderr();
         KitTestSetFontSearch(search);
-        SetDefaultFontSize(24);
-        SetDefaultFontFace(kGothicFace, -1);
-        SetDefaultFontStyle(0);
-        SetDefaultFontSize(24);
-        SetDefaultFontFace(kPopFace, -1);
-        SetDefaultFontStyle(2);
+        SetUpGameFont();
         *result = DrawTextAt(100, 100, kTesuto, MakeColor(255, 255, 255), 0);
         DrawTextAt(100, 200, "AGAIN", MakeColor(255, 255, 255), 0);
         return testing::internal::GetCapturedStderr();
