@@ -3,6 +3,7 @@
 // headless keeps it as it is, so both run the same drawing code.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -204,7 +205,13 @@ void ShowFrame() {
     if (surface->w == kScreenWidth && surface->h == kScreenHeight) {
         SDL_BlitSurface(frame, nullptr, surface, nullptr);
     } else {
-        SDL_BlitScaled(frame, nullptr, surface, nullptr);
+        // Full screen: the frame scaled to fit, its shape kept, black around it.
+        const double scale = std::min(static_cast<double>(surface->w) / kScreenWidth,
+                                      static_cast<double>(surface->h) / kScreenHeight);
+        const int w = static_cast<int>(kScreenWidth * scale), h = static_cast<int>(kScreenHeight * scale);
+        SDL_Rect fit = {(surface->w - w) / 2, (surface->h - h) / 2, w, h};
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        SDL_BlitScaled(frame, nullptr, surface, &fit);
     }
     SDL_FreeSurface(frame);
     SDL_UpdateWindowSurface(g_window.window);
