@@ -129,6 +129,18 @@ void BM_WindowFrameWorstCase(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowFrameWorstCase)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
+// The drawing half of that frame and its presentation, the world standing still: what the window back
+// end costs, apart from the game's update.
+void BM_WindowDrawWorstCase(benchmark::State& state) {
+    if (!StartWindowedGameFor(state)) return;
+    FillEveryPool();
+    for (auto _ : state) {
+        DrawStageFrame();
+        PresentFrameTarget();
+    }
+}
+BENCHMARK(BM_WindowDrawWorstCase)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
 // The present alone: an empty frame uploaded and shown.
 void BM_WindowPresent(benchmark::State& state) {
     if (!StartWindowedGameFor(state)) return;
