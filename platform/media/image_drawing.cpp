@@ -32,10 +32,10 @@ bool PrepareView(int handle, int transparent, MediaImageView* view) {
     return pixman_image_get_data(view->image) != pixman_image_get_data(target);
 }
 
-pixman_transform_t FixedTransform(const pixman_f_transform_t& matrix) {
-    pixman_transform_t fixed;
-    pixman_transform_from_pixman_f_transform(&fixed, &matrix);
-    return fixed;
+// False when the matrix does not fit pixman's 16.16 fixed point: a picture so far off or so small that
+// nothing of it would be seen.
+bool FixedTransform(const pixman_f_transform_t& matrix, pixman_transform_t* fixed) {
+    return pixman_transform_from_pixman_f_transform(fixed, &matrix) != 0;
 }
 
 } // namespace
@@ -113,7 +113,8 @@ int DrawImageStretched(int x1, int y1, int x2, int y2, int handle, int transpare
         return MediaCompose(view.image, transparent != 0, nullptr, 0, 0, x1, y1, w, h);
     const double scaleX = static_cast<double>(view.width) / w, scaleY = static_cast<double>(view.height) / h;
     const pixman_f_transform_t matrix = {{{scaleX, 0, -x1 * scaleX}, {0, scaleY, -y1 * scaleY}, {0, 0, 1}}};
-    const pixman_transform_t fixed = FixedTransform(matrix);
+    pixman_transform_t fixed;
+    if (!FixedTransform(matrix, &fixed)) return 0;
     return MediaCompose(view.image, transparent != 0, &fixed, 0, 0, x1, y1, w, h);
 }
 
@@ -140,7 +141,8 @@ int DrawImageRotated(int x, int y, double scale, double angle, int handle, int t
     const double halfH = (std::fabs(s) * width + std::fabs(c) * height) / 2.0;
     const int left = static_cast<int>(std::floor(x - halfW)), top = static_cast<int>(std::floor(y - halfH));
     const int right = static_cast<int>(std::ceil(x + halfW)), bottom = static_cast<int>(std::ceil(y + halfH));
-    const pixman_transform_t fixed = FixedTransform(matrix);
+    pixman_transform_t fixed;
+    if (!FixedTransform(matrix, &fixed)) return 0;
     return MediaCompose(view.image, transparent != 0, &fixed, 0, 0, left, top, right - left, bottom - top);
 }
 
@@ -169,6 +171,7 @@ int DrawImagePart(int x, int y, int srcX, int srcY, int width, int height, int h
     const pixman_f_transform_t matrix = {{{-1, 0, static_cast<double>(sourceX) + w + left},
                                           {0, 1, static_cast<double>(sourceY) - top},
                                           {0, 0, 1}}};
-    const pixman_transform_t fixed = FixedTransform(matrix);
+    pixman_transform_t fixed;
+    if (!FixedTransform(matrix, &fixed)) return 0;
     return MediaCompose(view.image, transparent != 0, &fixed, 0, 0, left, top, w, h);
 }
