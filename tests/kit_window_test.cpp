@@ -161,7 +161,7 @@ TEST(KitLifetime, MissingDisplayFailsWithOneLine) {
     EXPECT_EQ(PumpMessages(), -1);
 }
 
-// The windowed kit on SDL's dummy video and audio drivers: a real window, renderer and pacing.
+// The windowed kit on SDL's dummy video and audio drivers: a real window, presenting and pacing.
 class KitWindowed : public ::testing::Test {
   protected:
     void SetUp() override {
