@@ -1,6 +1,7 @@
 // The window, the kit's lifetime, the message pump and presenting with 60-steps-per-second pacing.
 // Every frame is composed on the CPU in one 640 x 480 frame buffer; the window uploads it once per frame,
 // headless keeps it as it is, so both run the same drawing code.
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -257,9 +258,12 @@ void PaceFrame() {
     // After a long stall (loading, a debugger) start afresh instead of racing to catch up.
     if (g_window.nextTick == 0 || now > g_window.nextTick + 4 * period) g_window.nextTick = now;
     g_window.nextTick += period;
+    // One sleep to the tick, not a spin through its last millisecond: the wait costs no CPU.
     while (now < g_window.nextTick) {
-        const Uint64 leftMs = (g_window.nextTick - now) * 1000 / frequency;
-        SDL_Delay(leftMs > 1 ? static_cast<Uint32>(leftMs - 1) : 0);
+        const Uint64 leftNs = (g_window.nextTick - now) * 1000000000 / frequency;
+        const timespec wait = {static_cast<time_t>(leftNs / 1000000000),
+                               static_cast<long>(leftNs % 1000000000)};
+        nanosleep(&wait, nullptr);
         now = SDL_GetPerformanceCounter();
     }
 }
