@@ -75,6 +75,13 @@ void BM_StartUpLoad(benchmark::State& state) {
         state.SkipWithError("no archives");
         return;
     }
+    // One untimed load first, so that both ways meet the memory allocator in the same state (building the
+    // archives above has already grown its heap).
+    if (StartKitForLoads(archives)) {
+        LoadImages();
+        LoadSoundEffects();
+        EndKit();
+    }
     for (auto _ : state) {
         state.PauseTiming();
         if (!StartKitForLoads(archives)) {
@@ -85,7 +92,11 @@ void BM_StartUpLoad(benchmark::State& state) {
         LoadImages();
         LoadSoundEffects();
         state.PauseTiming();
-        if (ImageTable[8001] <= 0) state.SkipWithError("the sheets did not load");
+        int sheets = 0, sounds = 0;
+        for (int n = 8001; n <= 8032; ++n) sheets += ImageTable[n] > 0;
+        for (const SoundFile& file : kSoundEffectFiles) sounds += SoundTable[file.id] > 0;
+        state.counters["sheets"] = sheets;
+        state.counters["sounds"] = sounds;
         EndKit();
         state.ResumeTiming();
     }

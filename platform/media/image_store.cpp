@@ -102,34 +102,47 @@ bool BmpHeaderIsSound(const std::vector<unsigned char>& bytes) {
     return static_cast<long long>(dataOffset) + rowBytes * height <= static_cast<long long>(bytes.size());
 }
 
-// Which pixels are the transparent colour, judged in the file's own pixel format: a 16-bit file's green
-// is the key however its five or six bits would widen to eight.
-std::vector<bool> KeyedPixels(const SDL_Surface* decoded) {
-    const SDL_PixelFormat* format = decoded->format;
-    const int bytesPerPixel = format->BytesPerPixel;
-    const Uint32 colourBits = format->Rmask | format->Gmask | format->Bmask;
-    const Uint32 keyBits = SDL_MapRGB(format, g_keyRed, g_keyGreen, g_keyBlue) & colourBits;
-    std::vector<bool> keyed(static_cast<std::size_t>(decoded->w) * static_cast<std::size_t>(decoded->h));
-    for (int y = 0; y < decoded->h; ++y) {
-        const Uint8* row = static_cast<const Uint8*>(decoded->pixels) + y * decoded->pitch;
-        for (int x = 0; x < decoded->w; ++x) {
-            const Uint8* at = row + x * bytesPerPixel;
-            Uint32 raw = 0;
-            std::memcpy(&raw, at, static_cast<std::size_t>(bytesPerPixel)); // little-endian host
-            bool isKey = false;
-            if (format->palette != nullptr) {
-                if (static_cast<int>(raw) < format->palette->ncolors) {
-                    const SDL_Color& colour = format->palette->colors[raw];
-                    isKey = colour.r == g_keyRed && colour.g == g_keyGreen && colour.b == g_keyBlue;
-                }
-            } else {
-                isKey = (raw & colourBits) == keyBits;
-            }
-            keyed[static_cast<std::size_t>(y) * static_cast<std::size_t>(decoded->w) + x] = isKey;
+// Tells the transparent colour apart in the file's own pixel format: a 16-bit file's green is the key
+// however its five or six bits would widen to eight, and a palette entry is compared by its colour.
+class KeyTest {
+  public:
+    explicit KeyTest(const SDL_PixelFormat* format)
+        : format_(format), colourBits_(format->Rmask | format->Gmask | format->Bmask),
+          keyBits_(SDL_MapRGB(format, g_keyRed, g_keyGreen, g_keyBlue) & colourBits_) {
+        if (format->palette == nullptr) return;
+        for (int i = 0; i < format->palette->ncolors && i < 256; ++i) {
+            const SDL_Color& colour = format->palette->colors[i];
+            keyedIndex_[i] = colour.r == g_keyRed && colour.g == g_keyGreen && colour.b == g_keyBlue;
         }
     }
-    return keyed;
-}
+    // Whether pixel x of a row of the decoded surface is the key.
+    bool IsKey(const Uint8* row, int x) const {
+        switch (format_->BytesPerPixel) {
+        case 1:
+            return keyedIndex_[row[x]];
+        case 2: {
+            Uint16 raw;
+            std::memcpy(&raw, row + 2 * x, 2);
+            return (raw & colourBits_) == keyBits_;
+        }
+        case 3: {
+            const Uint8* at = row + 3 * x; // little-endian host
+            return ((at[0] | (at[1] << 8) | (at[2] << 16)) & colourBits_) == keyBits_;
+        }
+        default: {
+            Uint32 raw;
+            std::memcpy(&raw, row + 4 * x, 4);
+            return (raw & colourBits_) == keyBits_;
+        }
+        }
+    }
+
+  private:
+    const SDL_PixelFormat* format_;
+    Uint32 colourBits_;
+    Uint32 keyBits_;
+    bool keyedIndex_[256] = {};
+};
 
 // Decodes a BMP held in memory into the sheet's two forms: keyed (premultiplied, the transparent colour
 // with alpha 0) and opaque (every pixel as the file has it).
@@ -140,31 +153,31 @@ bool DecodeBmp(const std::vector<unsigned char>& bytes, ImageSlot* slot) {
     SDL_Surface* decoded = SDL_LoadBMP_RW(stream, 1);
     if (decoded == nullptr) return false;
     SDL_Surface* pixels = nullptr;
-    std::vector<bool> keyed;
     if (decoded->w > 0 && decoded->h > 0 && decoded->w <= kLargestImageSide &&
-        decoded->h <= kLargestImageSide && decoded->format->BytesPerPixel <= 4) {
-        keyed = KeyedPixels(decoded);
+        decoded->h <= kLargestImageSide && decoded->format->BytesPerPixel <= 4)
         pixels = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (pixels != nullptr) {
+        // Every pixel is written below, so neither image needs clearing first.
+        slot->keyed = pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, pixels->w, pixels->h, nullptr, 0);
+        slot->opaque = pixman_image_create_bits_no_clear(PIXMAN_x8r8g8b8, pixels->w, pixels->h, nullptr, 0);
+        slot->rect = {0, 0, pixels->w, pixels->h};
     }
-    SDL_FreeSurface(decoded);
-    if (pixels == nullptr) return false;
-    slot->keyed = pixman_image_create_bits(PIXMAN_a8r8g8b8, pixels->w, pixels->h, nullptr, 0);
-    slot->opaque = pixman_image_create_bits(PIXMAN_x8r8g8b8, pixels->w, pixels->h, nullptr, 0);
     if (slot->keyed != nullptr && slot->opaque != nullptr) {
+        const KeyTest key(decoded->format);
         for (int y = 0; y < pixels->h; ++y) {
+            const Uint8* raw = static_cast<const Uint8*>(decoded->pixels) + y * decoded->pitch;
             const auto* from =
                 reinterpret_cast<const Uint32*>(static_cast<Uint8*>(pixels->pixels) + y * pixels->pitch);
             std::uint32_t* keyedRow = PixelRow(slot->keyed, y);
             std::uint32_t* opaqueRow = PixelRow(slot->opaque, y);
-            const std::size_t first = static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels->w);
             for (int x = 0; x < pixels->w; ++x) {
-                const std::uint32_t rgb = from[x] & 0x00FFFFFFu;
-                opaqueRow[x] = rgb | kOpaqueBlack;
-                keyedRow[x] = keyed[first + x] ? 0u : (rgb | kOpaqueBlack);
+                const std::uint32_t opaque = from[x] | kOpaqueBlack;
+                opaqueRow[x] = opaque;
+                keyedRow[x] = key.IsKey(raw, x) ? 0u : opaque;
             }
         }
     }
-    slot->rect = {0, 0, pixels->w, pixels->h};
+    SDL_FreeSurface(decoded);
     SDL_FreeSurface(pixels);
     if (slot->keyed == nullptr || slot->opaque == nullptr) {
         UnrefViews(slot);
