@@ -1,5 +1,6 @@
-// Cost of the kit's drawing on the headless software renderer: a busy stage frame of sprites and text,
-// and text that changes every frame (the score) against text that does not.
+// Cost of the kit's drawing into its frame buffer, headless: a busy stage frame of sprites and text, the
+// kit frame of 2,000 keyed and 300 additive sprites with 20 text lines, and text that changes every
+// frame (the score) against text that does not. Every iteration draws the same frame.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -9,6 +10,9 @@
 #include <vector>
 
 #include "bench/support/bench_data.h"
+#include "game/frame.h"
+#include "game/image_table.h"
+#include "game/scene_loop.h"
 #include "platform/kit_draw.h"
 #include "platform/kit_text.h"
 #include "platform/kit_window.h"
@@ -73,13 +77,12 @@ void StageLikeFrame(benchmark::State& state) {
     Kit kit;
     const int sprites = static_cast<int>(state.range(0));
     const int white = MakeColor(255, 255, 255);
-    int frame = 0;
     for (auto _ : state) {
         SelectDrawTarget(kit.target);
         ClearDrawTarget();
         for (int i = 0; i < sprites; ++i) {
             const int cell = kit.cells[i % kit.cells.size()];
-            const int x = (i * 37 + frame) % 640, y = (i * 53) % 480;
+            const int x = (i * 37) % 640, y = (i * 53) % 480;
             if (i % 4 == 0) {
                 DrawImageRotated(x, y, 1.0, i * 0.1, cell, 1, 0);
             } else {
@@ -94,11 +97,39 @@ void StageLikeFrame(benchmark::State& state) {
         SelectDrawTarget(kBackBuffer);
         DrawImageStretched(0, 0, 640, 480, kit.target, 0);
         PresentFrame();
-        ++frame;
     }
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(StageLikeFrame)->Arg(100)->Arg(600)->Unit(benchmark::kMillisecond);
+
+// The game's own sheets: clear, 2,000 colour-keyed 32 x 32 sprites, 300 additive 96 x 96 sprites, 20
+// lines of text, the copy to the back buffer and the present.
+void KitFrame(benchmark::State& state) {
+    if (!EnterBenchDataFolder() || StartKit() != 0) {
+        state.SkipWithError("no headless kit or data set");
+        return;
+    }
+    SetImageSampling(0);
+    FrameTarget = CreateDrawTarget(640, 480, 0);
+    SetTransparentColor(0, 255, 0);
+    LoadImages();
+    const int sprite = ImageTable[1011]; // an enemy bullet: 32 x 32 with transparent corners
+    const int glow = ImageTable[1104];   // an explosion frame: 96 x 96
+    const int white = MakeColor(255, 255, 255);
+    SetUpFont(16, 0, 2);
+    for (auto _ : state) {
+        BeginFrame();
+        for (int i = 0; i < 2000; ++i) DrawImage((i * 37) % 620, (i * 53) % 460, sprite, 1);
+        SetBlendMode(2, 200);
+        for (int i = 0; i < 300; ++i) DrawImage((i * 71) % 560, (i * 29) % 400, glow, 1);
+        SetBlendMode(0, 255);
+        for (int line = 0; line < 20; ++line)
+            DrawTextAt(10, 10 + 22 * line, "SCORE 0012345  STAGE 3  TIME 120", white, 0);
+        PresentFrameTarget();
+    }
+    EndKit();
+}
+BENCHMARK(KitFrame)->Unit(benchmark::kMicrosecond);
 
 void TextLine(benchmark::State& state) {
     Kit kit;

@@ -7,6 +7,9 @@
 
 // Before StartKit: run headless (no display needed). Headless frames are not paced.
 void KitTestUseHeadless(bool on);
+// Before StartKit: how a window presents the frame. 0 the kit's own choice, 1 a streaming texture
+// (vsync where offered), 2 a copy into the window surface (timer pacing).
+void KitTestChoosePresenter(int way);
 
 // Scripted input: replaces the real keyboard and pad while headless.
 void KitTestSetKey(int keyCode, bool down); // key codes as IsKeyDown takes them
@@ -33,6 +36,10 @@ const std::vector<std::string>& KitTestSoundLog();
 void KitTestClearSoundLog();
 // The attenuation set on a handle in hundredths of a decibel (0 = the file's level).
 int KitTestSoundAttenuation(int handle);
+
+// Font look-up as on another machine: 0 fonts as installed, 1 the faces' own font files missing (a
+// substitute is asked of fontconfig), 2 no usable font at all. Closes the kit's fonts and forgets lines.
+void KitTestSetFontSearch(int search);
 
 // Plain files currently open through the kit's plain-file set.
 int KitTestOpenPlainFiles();

@@ -6,7 +6,7 @@ int ChangeWindowMode(int windowed);      // 1 windowed; before StartKit only rec
 int SetLogFileEnabled(int enabled);
 int SetWindowIconResource(int resourceId);
 int SetRunWhileInactive(int run);        // 0: pump, draw and input wait while the window is inactive
-int StartKit();                          // 0, or -1 on failure (no display, no renderer)
+int StartKit();                          // 0, or -1 on failure (no display, nothing to present with)
 int EndKit();
 int PumpMessages();                      // 0, or -1 once the window has been closed
 int PresentFrame();                      // shows the back buffer, paced to 60 steps per second

@@ -1,6 +1,7 @@
 // Image drawing as a player sees it: each case draws into the back buffer, presents, and reads the frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -166,6 +167,15 @@ TEST_F(KitRotated, ScaleGrowsAboutTheCentre) {
     EXPECT_EQ(PixelAt(frame, 106, 100), kBlack);
     EXPECT_EQ(PixelAt(frame, 100, 96), kBlack);
     EXPECT_EQ(PixelAt(frame, 100, 103), kBlack);
+}
+
+TEST_F(KitRotated, FarOffOrVanishingDrawingsDrawNothing) {
+    EXPECT_EQ(DrawImageRotated(1000000, 100, 1.0, 0.5, halves_, 1, 0), 0);
+    EXPECT_EQ(DrawImageRotated(100, -2000000000, 2.0, 0.5, halves_, 1, 1), 0);
+    EXPECT_EQ(DrawImageRotated(100, 100, 1e-9, 0.5, halves_, 1, 0), 0);
+    EXPECT_EQ(DrawImageStretched(-2000000000, 0, -1999999990, 10, halves_, 1), 0);
+    const auto frame = Frame();
+    EXPECT_EQ(std::count(frame.begin(), frame.end(), kBlack), 640 * 480);
 }
 
 TEST_F(KitDrawing, AbsurdSizesAreRefusedInsteadOfBuilt) {

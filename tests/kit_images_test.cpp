@@ -190,10 +190,93 @@ TEST_F(KitImages, ImagesAreReadThroughTheStreamTable) {
     EXPECT_EQ(KitTestOpenPlainFiles(), 0);
 }
 
+TEST_F(KitImages, LoaderChecksTheFileIsThereBeforeReadingIt) {
+    CountingTable table;
+    EXPECT_GT(LoadImageFile(sheetPath_.c_str(), 0), 0);
+    EXPECT_EQ(g_record.paths, (std::vector<std::string>{sheetPath_, sheetPath_}));
+    EXPECT_EQ(g_record.opens, 2);
+    EXPECT_EQ(g_record.closes, 2);
+
+    g_record = OpenRecord{};
+    EXPECT_EQ(LoadImageFile((folder_.path() + "/missing.bmp").c_str(), 0), -1);
+    EXPECT_EQ(g_record.paths.size(), 1u); // a missing file is not asked for twice
+    EXPECT_EQ(g_record.closes, 0);
+}
+
 TEST_F(KitImages, AnImageTheTableCannotOpenIsNotLoadedByPath) {
     CountingTable table;
     g_StreamFunctions.open = [](const char*, int, int, int) -> KitFileHandle { return 0; };
     EXPECT_EQ(LoadImageFile(sheetPath_.c_str(), 0), -1);
+}
+
+// A one-row BMP: bits per pixel, compression, the colour table (palette entries 0x00RRGGBB, or the three
+// channel masks), and the pixel bytes as stored.
+std::vector<unsigned char> OneRowBmp(int bits, int compression, int width,
+                                     const std::vector<std::uint32_t>& table,
+                                     const std::vector<unsigned char>& data) {
+    std::vector<unsigned char> out = {'B', 'M'};
+    auto put = [&out](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+    };
+    const std::uint32_t offset = 14 + 40 + 4 * static_cast<std::uint32_t>(table.size());
+    put(offset + static_cast<std::uint32_t>(data.size()), 4);
+    put(0, 4);
+    put(offset, 4);
+    put(40, 4);
+    put(static_cast<std::uint32_t>(width), 4);
+    put(1, 4);
+    put(1, 2);
+    put(static_cast<std::uint32_t>(bits), 2);
+    put(static_cast<std::uint32_t>(compression), 4);
+    put(static_cast<std::uint32_t>(data.size()), 4);
+    put(2835, 4);
+    put(2835, 4);
+    put(bits <= 8 ? static_cast<std::uint32_t>(table.size()) : 0, 4);
+    put(0, 4);
+    for (std::uint32_t entry : table) put(entry, 4);
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+
+TEST_F(KitImages, PureGreenIsTransparentInEveryPixelFormat) {
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> file;
+    };
+    // Each file holds three pixels: pure green (the key), red, and a green one step darker in the file's
+    // own format, which must stay visible.
+    const Case cases[] = {
+        {"16-bit 5-6-5",
+         OneRowBmp(16, 3, 3, {0xF800, 0x07E0, 0x001F}, {0xE0, 0x07, 0x00, 0xF8, 0xC0, 0x07, 0, 0})},
+        {"16-bit 5-5-5", OneRowBmp(16, 0, 3, {}, {0xE0, 0x03, 0x00, 0x7C, 0xC0, 0x03, 0, 0})},
+        {"24-bit", OneRowBmp(24, 0, 3, {}, {0x00, 0xFF, 0x00, 0x00, 0x00, 0xFF, 0x00, 0xFE, 0x00, 0, 0, 0})},
+        {"32-bit", OneRowBmp(32, 0, 3, {}, {0x00, 0xFF, 0x00, 0, 0x00, 0x00, 0xFF, 0, 0x00, 0xFE, 0x00, 0})},
+        {"8-bit palette", OneRowBmp(8, 0, 3, {0x00FF00, 0xFF0000, 0x00FE00}, {0, 1, 2, 0})},
+        {"8-bit RLE", OneRowBmp(8, 1, 3, {0x00FF00, 0xFF0000, 0x00FE00}, {1, 0, 1, 1, 1, 2, 0, 0, 0, 1})},
+        {"4-bit RLE", OneRowBmp(4, 2, 3, {0x00FF00, 0xFF0000, 0x00FE00}, {2, 0x01, 1, 0x20, 0, 0, 0, 1})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder_.Write("format.bmp", c.file);
+        const int image = LoadImageFile(path.c_str(), 0);
+        ASSERT_GT(image, 0);
+        int w = 0, h = 0;
+        const auto pixels = KitTestCaptureImage(image, &w, &h);
+        ASSERT_EQ(w, 3);
+        ASSERT_EQ(h, 1);
+        EXPECT_EQ(pixels[0] & 0xFF, 0u) << std::hex << pixels[0];
+        EXPECT_EQ(pixels[1], 0xFF0000FFu) << std::hex << pixels[1];
+        EXPECT_EQ(pixels[2] & 0xFF, 0xFFu) << std::hex << pixels[2];
+        // Drawn with transparency, the key leaves what is below; without, it is drawn.
+        ClearDrawTarget();
+        DrawImage(0, 0, image, 1);
+        DrawImage(0, 1, image, 0);
+        PresentFrame();
+        const auto frame = KitTestCaptureFrame();
+        EXPECT_EQ(frame[0], 0x000000FFu);
+        EXPECT_NE(frame[640] >> 8, 0u);
+        EXPECT_EQ(frame[1], 0xFF0000FFu);
+    }
 }
 
 TEST(KitImagesBeforeStart, NothingLoadsOrDrawsWithoutAStartedKit) {

@@ -1,6 +1,7 @@
 // Text in the default font: code page 932 in, pixels out; broken text must neither crash nor vanish.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -57,14 +58,17 @@ class KitText : public HeadlessKit {
   protected:
     void SetUp() override {
         HeadlessKit::SetUp();
-        // The game's own set-up: the first face, then the second, the final type winning.
+        SetUpGameFont();
+        ClearDrawTarget();
+    }
+    // The game's own set-up: the first face, then the second, the final type winning.
+    static void SetUpGameFont() {
         SetDefaultFontSize(24);
         SetDefaultFontFace(kGothicFace, -1);
         SetDefaultFontStyle(0);
         SetDefaultFontSize(24);
         SetDefaultFontFace(kPopFace, -1);
         SetDefaultFontStyle(2);
-        ClearDrawTarget();
     }
     std::vector<std::uint32_t> Frame() {
         PresentFrame();
@@ -174,3 +178,39 @@ TEST_F(KitText, UnknownFaceFallsBackToTheFirst) {
 }
 
 } // namespace
+
+// Font look-up on a machine without the faces' own font files.
+class KitTextOtherFonts : public KitText {
+  protected:
+    void TearDown() override {
+        KitTestSetFontSearch(0);
+        KitText::TearDown();
+    }
+    // Switches the look-up, sets the game's font up again and draws one line; what was printed meanwhile.
+    std::string DrawWithFontSearch(int search, int* result) {
+        testing::internal::CaptureStderr();
+        KitTestSetFontSearch(search);
+        SetUpGameFont();
+        *result = DrawTextAt(100, 100, kTesuto, MakeColor(255, 255, 255), 0);
+        DrawTextAt(100, 200, "AGAIN", MakeColor(255, 255, 255), 0);
+        return testing::internal::GetCapturedStderr();
+    }
+};
+
+TEST_F(KitTextOtherFonts, MissingFontFileDrawsWithANamedSubstitute) {
+    int result = -1;
+    const std::string printed = DrawWithFontSearch(1, &result);
+    EXPECT_EQ(result, 0);
+    EXPECT_GT(CountOther(Frame(), 100, 100, 200, 130), 50);
+    // One line per face that was asked for, naming the file drawn with instead.
+    EXPECT_EQ(printed.rfind("quillmarch: font for ", 0), 0u) << printed;
+    EXPECT_NE(printed.find(" not found; drawing it with /"), std::string::npos) << printed;
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 2) << printed;
+}
+
+TEST_F(KitTextOtherFonts, NoUsableFontIsSaidOnceAndTheDrawingFails) {
+    int result = 0;
+    const std::string printed = DrawWithFontSearch(2, &result);
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(printed, "quillmarch: no installed font covers Japanese; text cannot be drawn\n");
+}

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/kit_core.h"
+#include "platform/kit_draw.h"
 #include "platform/kit_input.h"
 #include "platform/kit_test.h"
 #include "platform/kit_window.h"
@@ -162,7 +163,7 @@ TEST(KitLifetime, MissingDisplayFailsWithOneLine) {
     EXPECT_EQ(PumpMessages(), -1);
 }
 
-// The windowed kit on SDL's dummy video and audio drivers: a real window, renderer and pacing.
+// The windowed kit on SDL's dummy video and audio drivers: a real window, presenting and pacing.
 class KitWindowed : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -250,6 +251,52 @@ TEST_F(KitWindowed, FramesCanBeCapturedFromTheWindowToo) {
     const auto frame = KitTestCaptureFrame();
     ASSERT_EQ(frame.size(), 640u * 480u);
     EXPECT_EQ(frame[1000], 0x000000FFu);
+}
+
+// Both ways of showing the frame put the frame buffer's pixels in the window: a streaming texture through
+// a renderer, and a copy into the window surface.
+TEST(KitPresenters, TheWindowShowsTheComposedFrame) {
+    ScratchFolder folder;
+    const std::string path = folder.Write("red.bmp", MakeBmp24(4, 4, [](int, int) { return 0xFF0000u; }));
+    for (int way : {1, 2}) {
+        SCOPED_TRACE(way);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        KitTestUseHeadless(false);
+        KitTestChoosePresenter(way);
+        ASSERT_EQ(StartKit(), 0);
+        SDL_Window* window = nullptr;
+        for (Uint32 id = 1; id < 64 && window == nullptr; ++id) window = SDL_GetWindowFromID(id);
+        ASSERT_NE(window, nullptr);
+        const int red = LoadImageFile(path.c_str(), 0);
+        ClearDrawTarget();
+        DrawImage(10, 20, red, 0);
+        ASSERT_EQ(PresentFrame(), 0);
+        Uint32 inside = 0, outside = 0;
+        SDL_Renderer* renderer = SDL_GetRenderer(window);
+        EXPECT_EQ(renderer != nullptr, way == 1);
+        if (renderer != nullptr) {
+            const SDL_Rect in = {11, 21, 1, 1}, out = {15, 21, 1, 1};
+            SDL_RenderReadPixels(renderer, &in, SDL_PIXELFORMAT_ARGB8888, &inside, 4);
+            SDL_RenderReadPixels(renderer, &out, SDL_PIXELFORMAT_ARGB8888, &outside, 4);
+        } else {
+            SDL_Surface* surface = SDL_GetWindowSurface(window);
+            ASSERT_NE(surface, nullptr);
+            auto at = [surface](int x, int y) {
+                const Uint32 pixel = *reinterpret_cast<const Uint32*>(
+                    static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4);
+                Uint8 r = 0, g = 0, b = 0;
+                SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+                return (Uint32{r} << 16) | (Uint32{g} << 8) | b;
+            };
+            inside = at(11, 21);
+            outside = at(15, 21);
+        }
+        EXPECT_EQ(inside & 0xFFFFFF, 0xFF0000u);
+        EXPECT_EQ(outside & 0xFFFFFF, 0u);
+        EndKit();
+    }
+    KitTestChoosePresenter(0);
+    KitTestUseHeadless(true);
 }
 
 } // namespace

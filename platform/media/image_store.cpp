@@ -1,5 +1,5 @@
-// Image handles: sheets decoded from BMP, sub-images sharing a sheet's textures, and draw targets.
-// A handle is its slot number; a slot stays occupied while sub-images still draw from its textures.
+// Image handles: sheets decoded from BMP, sub-images that are views over a sheet's pixels, and draw targets.
+// A handle is its slot number; a slot stays occupied while sub-images still draw from its pixels.
 #include <cstring>
 #include <vector>
 
@@ -12,18 +12,18 @@ namespace {
 
 constexpr int kMaxImages = 4096;
 constexpr int kLargestImageSide = 8192;
+constexpr std::uint32_t kOpaqueBlack = 0xFF000000u;
 
 enum class ImageKind : unsigned char { Free, Sheet, SubImage, DrawTarget };
 
 struct ImageSlot {
     ImageKind kind;
-    bool live;           // the handle may be used; a released sheet stays while its sub-images hold it
-    int root;            // the slot that owns the textures (itself for sheets and draw targets)
-    int holders;         // on a root: live handles that draw from its textures, itself included
-    SDL_Rect rect;       // the image inside the root's textures
-    SDL_Texture* keyed;  // transparent pixels have alpha 0
-    SDL_Texture* opaque; // every pixel drawn; the same texture as keyed for draw targets
-    SDL_Surface* pixels; // sheets: the keyed pixels, kept for reading back
+    bool live;              // the handle may be used; a released sheet stays while its sub-images hold it
+    int root;               // the slot that owns the pixels (itself for sheets and draw targets)
+    int holders;            // on a root: live handles that draw from its pixels, itself included
+    SDL_Rect rect;          // the image inside the root's pixels
+    pixman_image_t* keyed;  // premultiplied; the transparent colour has alpha 0
+    pixman_image_t* opaque; // every pixel drawn; the same image as keyed for draw targets
 };
 
 ImageSlot g_images[kMaxImages];
@@ -44,31 +44,31 @@ int TakeFreeSlot() {
     return -1;
 }
 
-void DestroyRoot(ImageSlot* root) {
-    if (root->opaque != nullptr && root->opaque != root->keyed) SDL_DestroyTexture(root->opaque);
-    if (root->keyed != nullptr) SDL_DestroyTexture(root->keyed);
-    SDL_FreeSurface(root->pixels);
-    std::memset(root, 0, sizeof *root);
+void UnrefViews(ImageSlot* slot) {
+    if (slot->opaque != nullptr && slot->opaque != slot->keyed) pixman_image_unref(slot->opaque);
+    if (slot->keyed != nullptr) pixman_image_unref(slot->keyed);
+    slot->keyed = slot->opaque = nullptr;
 }
 
 // Drops one holder from a root and frees it when nothing draws from it any more.
 void ReleaseRootHold(int rootIndex) {
     ImageSlot* root = &g_images[rootIndex];
-    if (--root->holders <= 0) DestroyRoot(root);
+    if (--root->holders > 0) return;
+    UnrefViews(root);
+    std::memset(root, 0, sizeof *root);
 }
 
-SDL_Texture* TextureFromPixels(SDL_Renderer* renderer, const SDL_Surface* surface) {
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                             surface->w, surface->h);
-    if (texture == nullptr) return nullptr;
-    if (SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) != 0) {
-        SDL_DestroyTexture(texture);
-        return nullptr;
-    }
-    return texture;
+std::uint32_t* PixelRow(pixman_image_t* image, int y) {
+    return pixman_image_get_data(image) +
+           static_cast<std::ptrdiff_t>(y) * (pixman_image_get_stride(image) / 4);
 }
 
-// Decodes a BMP held in memory into keyed ARGB pixels: the transparent colour gets alpha 0, the rest 255.
+// A view of part of a root's pixels: drawing it never reaches the neighbouring pixels of the sheet.
+pixman_image_t* ViewOf(pixman_image_t* root, const SDL_Rect& rect) {
+    return pixman_image_create_bits(pixman_image_get_format(root), rect.w, rect.h,
+                                    PixelRow(root, rect.y) + rect.x, pixman_image_get_stride(root));
+}
+
 std::uint32_t Little(const std::vector<unsigned char>& bytes, std::size_t at, int size) {
     std::uint32_t value = 0;
     for (int i = size - 1; i >= 0; --i) value = (value << 8) | bytes[at + static_cast<std::size_t>(i)];
@@ -102,68 +102,135 @@ bool BmpHeaderIsSound(const std::vector<unsigned char>& bytes) {
     return static_cast<long long>(dataOffset) + rowBytes * height <= static_cast<long long>(bytes.size());
 }
 
-SDL_Surface* DecodeBmp(const std::vector<unsigned char>& bytes) {
-    if (!BmpHeaderIsSound(bytes)) return nullptr;
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (stream == nullptr) return nullptr;
-    SDL_Surface* decoded = SDL_LoadBMP_RW(stream, 1);
-    if (decoded == nullptr) return nullptr;
-    SDL_Surface* pixels = nullptr;
-    if (decoded->w > 0 && decoded->h > 0 && decoded->w <= kLargestImageSide &&
-        decoded->h <= kLargestImageSide)
-        pixels = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(decoded);
-    if (pixels == nullptr) return nullptr;
-    const Uint32 key = (Uint32{g_keyRed} << 16) | (Uint32{g_keyGreen} << 8) | g_keyBlue;
-    for (int y = 0; y < pixels->h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels->pixels) + y * pixels->pitch);
-        for (int x = 0; x < pixels->w; ++x) {
-            const Uint32 rgb = row[x] & 0x00FFFFFFu;
-            row[x] = rgb == key ? rgb : (rgb | 0xFF000000u);
+// Tells the transparent colour apart in the file's own pixel format: a 16-bit file's green is the key
+// however its five or six bits would widen to eight, and a palette entry is compared by its colour.
+class KeyTest {
+  public:
+    explicit KeyTest(const SDL_PixelFormat* format)
+        : format_(format), colourBits_(format->Rmask | format->Gmask | format->Bmask),
+          keyBits_(SDL_MapRGB(format, g_keyRed, g_keyGreen, g_keyBlue) & colourBits_) {
+        if (format->palette == nullptr) return;
+        for (int i = 0; i < format->palette->ncolors && i < 256; ++i) {
+            const SDL_Color& colour = format->palette->colors[i];
+            keyedIndex_[i] = colour.r == g_keyRed && colour.g == g_keyGreen && colour.b == g_keyBlue;
         }
     }
-    return pixels;
-}
-
-SDL_Texture* OpaqueTexture(SDL_Renderer* renderer, const SDL_Surface* keyed) {
-    SDL_Surface* copy =
-        SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(keyed), SDL_PIXELFORMAT_ARGB8888, 0);
-    if (copy == nullptr) return nullptr;
-    for (int y = 0; y < copy->h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(copy->pixels) + y * copy->pitch);
-        for (int x = 0; x < copy->w; ++x) row[x] |= 0xFF000000u;
+    // Whether pixel x of a row of the decoded surface is the key.
+    bool IsKey(const Uint8* row, int x) const {
+        switch (format_->BytesPerPixel) {
+        case 1:
+            return keyedIndex_[row[x]];
+        case 2: {
+            Uint16 raw;
+            std::memcpy(&raw, row + 2 * x, 2);
+            return (raw & colourBits_) == keyBits_;
+        }
+        case 3: {
+            const Uint8* at = row + 3 * x; // little-endian host
+            return ((at[0] | (at[1] << 8) | (at[2] << 16)) & colourBits_) == keyBits_;
+        }
+        default: {
+            Uint32 raw;
+            std::memcpy(&raw, row + 4 * x, 4);
+            return (raw & colourBits_) == keyBits_;
+        }
+        }
     }
-    SDL_Texture* texture = TextureFromPixels(renderer, copy);
-    SDL_FreeSurface(copy);
-    return texture;
+
+  private:
+    const SDL_PixelFormat* format_;
+    Uint32 colourBits_;
+    Uint32 keyBits_;
+    bool keyedIndex_[256] = {};
+};
+
+// Decodes a BMP held in memory into the sheet's two forms: keyed (premultiplied, the transparent colour
+// with alpha 0) and opaque (every pixel as the file has it).
+bool DecodeBmp(const std::vector<unsigned char>& bytes, ImageSlot* slot) {
+    if (!BmpHeaderIsSound(bytes)) return false;
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (stream == nullptr) return false;
+    SDL_Surface* decoded = SDL_LoadBMP_RW(stream, 1);
+    if (decoded == nullptr) return false;
+    SDL_Surface* pixels = nullptr;
+    if (decoded->w > 0 && decoded->h > 0 && decoded->w <= kLargestImageSide &&
+        decoded->h <= kLargestImageSide && decoded->format->BytesPerPixel <= 4)
+        pixels = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (pixels != nullptr) {
+        // Every pixel is written below, so neither image needs clearing first.
+        slot->keyed = pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, pixels->w, pixels->h, nullptr, 0);
+        slot->opaque = pixman_image_create_bits_no_clear(PIXMAN_x8r8g8b8, pixels->w, pixels->h, nullptr, 0);
+        slot->rect = {0, 0, pixels->w, pixels->h};
+    }
+    if (slot->keyed != nullptr && slot->opaque != nullptr) {
+        const KeyTest key(decoded->format);
+        for (int y = 0; y < pixels->h; ++y) {
+            const Uint8* raw = static_cast<const Uint8*>(decoded->pixels) + y * decoded->pitch;
+            const auto* from =
+                reinterpret_cast<const Uint32*>(static_cast<Uint8*>(pixels->pixels) + y * pixels->pitch);
+            std::uint32_t* keyedRow = PixelRow(slot->keyed, y);
+            std::uint32_t* opaqueRow = PixelRow(slot->opaque, y);
+            for (int x = 0; x < pixels->w; ++x) {
+                const std::uint32_t opaque = from[x] | kOpaqueBlack;
+                opaqueRow[x] = opaque;
+                keyedRow[x] = key.IsKey(raw, x) ? 0u : opaque;
+            }
+        }
+    }
+    SDL_FreeSurface(decoded);
+    SDL_FreeSurface(pixels);
+    if (slot->keyed == nullptr || slot->opaque == nullptr) {
+        UnrefViews(slot);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
 
+pixman_image_t* MediaImageFromSurface(SDL_Surface* surface) {
+    if (surface == nullptr) return nullptr;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb == nullptr) return nullptr;
+    // pixman works in 16-bit coordinates; what lies beyond the widest target is cut (a text line of
+    // thousands of characters).
+    const int width = argb->w < kLargestImageSide ? argb->w : kLargestImageSide;
+    const int height = argb->h < kLargestImageSide ? argb->h : kLargestImageSide;
+    pixman_image_t* image = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, nullptr, 0);
+    if (image != nullptr) {
+        for (int y = 0; y < height; ++y) {
+            const auto* from =
+                reinterpret_cast<const Uint32*>(static_cast<Uint8*>(argb->pixels) + y * argb->pitch);
+            std::uint32_t* to = PixelRow(image, y);
+            for (int x = 0; x < width; ++x) {
+                const std::uint32_t p = from[x], a = p >> 24;
+                auto scale = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+                to[x] = (a << 24) | (scale((p >> 16) & 0xFF) << 16) | (scale((p >> 8) & 0xFF) << 8) |
+                        scale(p & 0xFF);
+            }
+        }
+    }
+    SDL_FreeSurface(argb);
+    return image;
+}
+
 int LoadImageFile(const char* path, int flags) {
     (void)flags; // 0 asks for an ordinary drawable image, the only kind there is
-    SDL_Renderer* renderer = MediaRenderer();
-    if (renderer == nullptr || path == nullptr) return -1;
+    if (!MediaStarted() || path == nullptr) return -1;
     const int index = TakeFreeSlot();
     if (index < 0) return -1;
+    // The loader first makes sure the file is there, then reads it.
+    const KitFileHandle probe = KitFileOpen(path, 0, 1, 0);
+    if (probe == 0) return -1;
+    KitFileClose(probe);
     std::vector<unsigned char> bytes;
     if (KitReadWholeFile(path, &bytes) != 0) return -1;
-    SDL_Surface* pixels = DecodeBmp(bytes);
-    if (pixels == nullptr) return -1;
     ImageSlot slot = {};
-    slot.pixels = pixels;
-    slot.keyed = TextureFromPixels(renderer, pixels);
-    slot.opaque = slot.keyed != nullptr ? OpaqueTexture(renderer, pixels) : nullptr;
-    if (slot.keyed == nullptr || slot.opaque == nullptr) {
-        DestroyRoot(&slot);
-        return -1;
-    }
-    SDL_SetTextureBlendMode(slot.keyed, SDL_BLENDMODE_BLEND);
+    if (!DecodeBmp(bytes, &slot)) return -1;
     slot.kind = ImageKind::Sheet;
     slot.live = true;
     slot.root = index;
     slot.holders = 1;
-    slot.rect = {0, 0, pixels->w, pixels->h};
     g_images[index] = slot;
     return index;
 }
@@ -184,6 +251,13 @@ int DeriveSubImage(int x, int y, int w, int h, int sourceHandle) {
     slot.rect.y = source->rect.y + y;
     slot.rect.w = w < source->rect.w - x ? w : source->rect.w - x;
     slot.rect.h = h < source->rect.h - y ? h : source->rect.h - y;
+    const ImageSlot& root = g_images[slot.root];
+    slot.keyed = ViewOf(root.keyed, slot.rect);
+    slot.opaque = root.opaque == root.keyed ? slot.keyed : ViewOf(root.opaque, slot.rect);
+    if (slot.keyed == nullptr || slot.opaque == nullptr) {
+        UnrefViews(&slot);
+        return -1;
+    }
     g_images[index] = slot;
     ++g_images[slot.root].holders;
     return index;
@@ -201,48 +275,46 @@ int GetImageSize(int handle, int* width, int* height) {
 }
 
 int CreateDrawTarget(int width, int height, int withAlpha) {
-    SDL_Renderer* renderer = MediaRenderer();
-    if (renderer == nullptr || width <= 0 || height <= 0 || width > kLargestImageSide ||
+    if (!MediaStarted() || width <= 0 || height <= 0 || width > kLargestImageSide ||
         height > kLargestImageSide)
         return -1;
     const int index = TakeFreeSlot();
     if (index < 0) return -1;
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (texture == nullptr) return -1;
-    // A new target starts cleared, like one cleared by ClearDrawTarget.
-    SDL_SetRenderTarget(renderer, texture);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, withAlpha != 0 ? 0 : 255);
-    SDL_RenderClear(renderer);
+    // A new target starts cleared: transparent with alpha, else black (pixman clears what it allocates).
+    pixman_image_t* image = pixman_image_create_bits(withAlpha != 0 ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8,
+                                                     width, height, nullptr, 0);
+    if (image == nullptr) return -1;
     ImageSlot slot = {};
     slot.kind = ImageKind::DrawTarget;
     slot.live = true;
     slot.root = index;
     slot.holders = 1;
     slot.rect = {0, 0, width, height};
-    slot.keyed = texture;
-    slot.opaque = texture;
+    slot.keyed = image;
+    slot.opaque = image;
     g_images[index] = slot;
-    MediaRestoreSelectedTarget();
     return index;
 }
 
 int SelectDrawTarget(int handle) {
-    SDL_Renderer* renderer = MediaRenderer();
-    if (renderer == nullptr) return -1;
+    if (!MediaStarted()) return -1;
     MediaWaitWhileInactive();
-    if (handle != kBackBuffer && MediaDrawTargetTexture(handle) == nullptr) return -1;
+    if (handle != kBackBuffer) {
+        const ImageSlot* slot = LiveSlot(handle);
+        if (slot == nullptr || slot->kind != ImageKind::DrawTarget) return -1;
+    }
     g_selectedTarget = handle;
-    MediaRestoreSelectedTarget();
     return 0;
 }
 
 int ClearDrawTarget() {
-    SDL_Renderer* renderer = MediaRenderer();
-    if (renderer == nullptr) return -1;
+    pixman_image_t* target = MediaSelectedTargetImage();
+    if (target == nullptr) return -1;
     MediaWaitWhileInactive();
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    return SDL_RenderClear(renderer) == 0 ? 0 : -1;
+    const bool filled =
+        pixman_fill(pixman_image_get_data(target), pixman_image_get_stride(target) / 4, 32, 0, 0,
+                    pixman_image_get_width(target), pixman_image_get_height(target), kOpaqueBlack);
+    return filled ? 0 : -1;
 }
 
 int SetTransparentColor(int red, int green, int blue) {
@@ -265,26 +337,20 @@ int MediaSampling() {
 bool MediaImageViewOf(int handle, bool transparent, MediaImageView* view) {
     const ImageSlot* slot = LiveSlot(handle);
     if (slot == nullptr) return false;
-    const ImageSlot& root = g_images[slot->root];
-    view->texture = transparent ? root.keyed : root.opaque;
-    view->source = slot->rect;
-    return view->texture != nullptr;
+    view->image = transparent ? slot->keyed : slot->opaque;
+    view->width = slot->rect.w;
+    view->height = slot->rect.h;
+    return view->image != nullptr;
 }
 
-SDL_Texture* MediaDrawTargetTexture(int handle) {
-    const ImageSlot* slot = LiveSlot(handle);
-    return slot != nullptr && slot->kind == ImageKind::DrawTarget ? slot->keyed : nullptr;
+pixman_image_t* MediaSelectedTargetImage() {
+    if (g_selectedTarget == kBackBuffer) return MediaBackBuffer();
+    const ImageSlot* slot = LiveSlot(g_selectedTarget);
+    return slot != nullptr ? slot->keyed : nullptr;
 }
 
 int MediaSelectedTarget() {
     return g_selectedTarget;
-}
-
-void MediaRestoreSelectedTarget() {
-    SDL_Renderer* renderer = MediaRenderer();
-    if (renderer == nullptr) return;
-    SDL_SetRenderTarget(renderer,
-                        g_selectedTarget == kBackBuffer ? nullptr : MediaDrawTargetTexture(g_selectedTarget));
 }
 
 bool MediaIsImageHandle(int handle) {
@@ -296,22 +362,19 @@ int MediaDeleteImage(int handle) {
     if (slot == nullptr) return -1;
     const int root = slot->root;
     slot->live = false;
-    if (g_selectedTarget == handle) {
-        // Drawing goes back to the back buffer rather than into a released target.
-        g_selectedTarget = kBackBuffer;
-        MediaRestoreSelectedTarget();
+    // Drawing goes back to the back buffer rather than into a released target.
+    if (g_selectedTarget == handle) g_selectedTarget = kBackBuffer;
+    if (root != handle) {
+        UnrefViews(slot);
+        std::memset(slot, 0, sizeof *slot);
     }
-    if (root != handle) std::memset(slot, 0, sizeof *slot);
     ReleaseRootHold(root);
     return 0;
 }
 
 void MediaReleaseAllImages() {
-    for (ImageSlot& slot : g_images) {
-        if (slot.kind != ImageKind::Free && slot.root == static_cast<int>(&slot - g_images)) {
-            DestroyRoot(&slot);
-        }
-    }
+    // Every slot owns its pixman images; a view never frees the pixels it shows, so order does not matter.
+    for (ImageSlot& slot : g_images) UnrefViews(&slot);
     std::memset(g_images, 0, sizeof g_images);
     g_selectedTarget = kBackBuffer;
     g_keyRed = 0;
@@ -322,21 +385,14 @@ void MediaReleaseAllImages() {
 bool MediaReadImagePixels(int handle, std::uint32_t* pixels, int width, int height) {
     const ImageSlot* slot = LiveSlot(handle);
     if (slot == nullptr || width != slot->rect.w || height != slot->rect.h) return false;
-    const ImageSlot& root = g_images[slot->root];
-    if (root.kind == ImageKind::DrawTarget) {
-        SDL_Renderer* renderer = MediaRenderer();
-        SDL_SetRenderTarget(renderer, root.keyed);
-        const int read =
-            SDL_RenderReadPixels(renderer, &slot->rect, SDL_PIXELFORMAT_RGBA8888, pixels, width * 4);
-        MediaRestoreSelectedTarget();
-        return read == 0;
-    }
+    // Colours from the opaque form, alpha from the keyed one: the transparent colour reads back with alpha 0.
+    const bool alphaKept = pixman_image_get_format(slot->keyed) == PIXMAN_a8r8g8b8;
     for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(root.pixels->pixels) +
-                                                          (slot->rect.y + y) * root.pixels->pitch);
+        const std::uint32_t* colours = PixelRow(slot->opaque, y);
+        const std::uint32_t* alphas = PixelRow(slot->keyed, y);
         for (int x = 0; x < width; ++x) {
-            const Uint32 argb = row[slot->rect.x + x];
-            pixels[y * width + x] = (argb << 8) | (argb >> 24);
+            const std::uint32_t alpha = alphaKept ? alphas[x] >> 24 : 0xFFu;
+            pixels[y * width + x] = (colours[x] << 8) | alpha;
         }
     }
     return true;

@@ -53,9 +53,9 @@ void SeamRecordSound(const char* text) {
     if (log.size() < kSoundLogLimit) log.emplace_back(text);
 }
 
-void SeamKeepFrame(SDL_Renderer* renderer) {
-    const SDL_Rect whole = {0, 0, 640, 480};
-    g_haveFrame = SDL_RenderReadPixels(renderer, &whole, SDL_PIXELFORMAT_RGBA8888, g_frame, 640 * 4) == 0;
+void SeamKeepFrame(const std::uint32_t* pixels) {
+    for (int i = 0; i < kScreenPixels; ++i) g_frame[i] = (pixels[i] << 8) | 0xFFu;
+    g_haveFrame = true;
 }
 
 void SeamResetFrames() {

@@ -1,11 +1,15 @@
 // The window, the kit's lifetime, the message pump and presenting with 60-steps-per-second pacing.
-// Headless runs the same renderer code on a software renderer drawing into a 640 x 480 surface.
+// Every frame is composed on the CPU in one 640 x 480 frame buffer; the window uploads it once per frame,
+// headless keeps it as it is, so both run the same drawing code.
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/kit_core.h"
+#include "platform/kit_draw.h"
 #include "platform/kit_file.h"
 #include "platform/kit_test.h"
 #include "platform/kit_window.h"
@@ -28,13 +32,26 @@ struct WindowState {
     bool closed = false;
     bool active = true;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Surface* headlessSurface = nullptr;
+    SDL_Renderer* renderer = nullptr; // presents through a streaming texture
+    SDL_Texture* upload = nullptr;
+    bool useWindowSurface = false; // presents by copying into the window surface instead
+    pixman_image_t* frame = nullptr;
     bool vsyncPaced = false;
     Uint64 nextTick = 0;
 };
 
-WindowState g_window = {"", 1, 0, 0, 1, false, false, false, true, nullptr, nullptr, nullptr, false, 0};
+WindowState g_window = {"",   1,       0,       0,       1,     false,   false, false,
+                        true, nullptr, nullptr, nullptr, false, nullptr, false, 0};
+int g_presenterWay = 0; // 0 the kit's choice, 1 streaming texture, 2 window surface
+
+bool CreateFrameBuffer() {
+    g_window.frame = pixman_image_create_bits(PIXMAN_x8r8g8b8, kScreenWidth, kScreenHeight, nullptr, 0);
+    return g_window.frame != nullptr;
+}
+
+const std::uint32_t* FramePixels() {
+    return pixman_image_get_data(g_window.frame);
+}
 
 void ApplyTitle() {
     if (g_window.window == nullptr) return;
@@ -69,6 +86,61 @@ bool DisplayRunsAt60Hz() {
     return mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
 }
 
+// llvmpipe, softpipe and their kin: GL drawn by the CPU.
+bool RendererIsSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_ACCELERATED) == 0)
+        return true;
+    if (SDL_strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString != nullptr ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+    if (name == nullptr) return false;
+    const char* text = reinterpret_cast<const char*>(name);
+    return SDL_strstr(text, "llvmpipe") != nullptr || SDL_strstr(text, "softpipe") != nullptr ||
+           SDL_strstr(text, "Software") != nullptr || SDL_strstr(text, "SWR") != nullptr;
+}
+
+void CloseTexturePresenter() {
+    if (g_window.upload != nullptr) SDL_DestroyTexture(g_window.upload);
+    g_window.upload = nullptr;
+    if (g_window.renderer != nullptr) SDL_DestroyRenderer(g_window.renderer);
+    g_window.renderer = nullptr;
+    g_window.vsyncPaced = false;
+}
+
+// A renderer and a streaming texture the frame is uploaded to. With vsyncOnly, only a GPU renderer whose
+// presents wait for the retrace is kept.
+void OpenTexturePresenter(bool vsyncOnly) {
+    g_window.renderer =
+        SDL_CreateRenderer(g_window.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (g_window.renderer == nullptr && !vsyncOnly)
+        g_window.renderer = SDL_CreateRenderer(g_window.window, -1, SDL_RENDERER_SOFTWARE);
+    if (g_window.renderer == nullptr) return;
+    SDL_RendererInfo info;
+    g_window.vsyncPaced = DisplayRunsAt60Hz() && SDL_GetRendererInfo(g_window.renderer, &info) == 0 &&
+                          (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    if (vsyncOnly && (!g_window.vsyncPaced || RendererIsSoftware(g_window.renderer))) {
+        CloseTexturePresenter();
+        return;
+    }
+    g_window.upload = SDL_CreateTexture(g_window.renderer, SDL_PIXELFORMAT_XRGB8888,
+                                        SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
+    if (g_window.upload == nullptr) {
+        CloseTexturePresenter();
+        return;
+    }
+    SDL_SetTextureBlendMode(g_window.upload, SDL_BLENDMODE_NONE);
+    SDL_RenderSetLogicalSize(g_window.renderer, kScreenWidth, kScreenHeight);
+}
+
+// The window's own framebuffer (shared memory on X11), not one SDL would back with a GL texture.
+bool OpenSurfacePresenter() {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    g_window.useWindowSurface = SDL_GetWindowSurface(g_window.window) != nullptr;
+    return g_window.useWindowSurface;
+}
+
 int OpenWindow() {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "quillmarch: cannot open a display: %s\n", SDL_GetError());
@@ -83,28 +155,67 @@ int OpenWindow() {
         SDL_Quit();
         return -1;
     }
-    const bool want60 = DisplayRunsAt60Hz();
-    Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
-    if (want60) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
-    g_window.renderer = SDL_CreateRenderer(g_window.window, -1, rendererFlags);
-    if (g_window.renderer == nullptr) {
-        g_window.renderer =
-            SDL_CreateRenderer(g_window.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    }
-    if (g_window.renderer == nullptr) {
-        std::fprintf(stderr, "quillmarch: cannot draw on the display: %s\n", SDL_GetError());
+    if (!CreateFrameBuffer()) {
+        std::fprintf(stderr, "quillmarch: cannot start the kit: out of memory\n");
         SDL_DestroyWindow(g_window.window);
         g_window.window = nullptr;
         SDL_Quit();
         return -1;
     }
-    SDL_RendererInfo info;
-    g_window.vsyncPaced = want60 && SDL_GetRendererInfo(g_window.renderer, &info) == 0 &&
-                          (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    SDL_RenderSetLogicalSize(g_window.renderer, kScreenWidth, kScreenHeight);
     ApplyTitle();
     ApplyIcon();
+    g_window.vsyncPaced = false;
+    // A display at 60 Hz whose GPU waits for the retrace gets the streaming texture and vsync pacing.
+    // Elsewhere, and on a software GL (a VM, a remote desktop, a laptop without drivers), where drawing a
+    // textured quad costs several milliseconds of CPU per frame, the frame is copied into the window's
+    // own framebuffer and the timer paces.
+    const int way = g_presenterWay;
+    if (way == 1 || (way == 0 && DisplayRunsAt60Hz())) OpenTexturePresenter(way == 0);
+    if (g_window.upload == nullptr && OpenSurfacePresenter()) return 0;
+    if (g_window.upload == nullptr) OpenTexturePresenter(false);
+    if (g_window.upload == nullptr) {
+        std::fprintf(stderr, "quillmarch: cannot draw on the display: %s\n", SDL_GetError());
+        pixman_image_unref(g_window.frame);
+        g_window.frame = nullptr;
+        SDL_DestroyWindow(g_window.window);
+        g_window.window = nullptr;
+        SDL_Quit();
+        return -1;
+    }
     return 0;
+}
+
+// One upload of the finished frame and its presentation.
+void ShowFrame() {
+    if (g_window.upload != nullptr) {
+        SDL_UpdateTexture(g_window.upload, nullptr, FramePixels(), pixman_image_get_stride(g_window.frame));
+        SDL_RenderClear(g_window.renderer);
+        SDL_RenderCopy(g_window.renderer, g_window.upload, nullptr, nullptr);
+        SDL_RenderPresent(g_window.renderer);
+        return;
+    }
+    if (!g_window.useWindowSurface) return;
+    // The surface may have been remade (a mode change); it is fetched afresh each frame.
+    SDL_Surface* surface = SDL_GetWindowSurface(g_window.window);
+    if (surface == nullptr) return;
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(FramePixels()), kScreenWidth, kScreenHeight, 32,
+        pixman_image_get_stride(g_window.frame), SDL_PIXELFORMAT_XRGB8888);
+    if (frame == nullptr) return;
+    SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+    if (surface->w == kScreenWidth && surface->h == kScreenHeight) {
+        SDL_BlitSurface(frame, nullptr, surface, nullptr);
+    } else {
+        // Full screen: the frame scaled to fit, its shape kept, black around it.
+        const double scale = std::min(static_cast<double>(surface->w) / kScreenWidth,
+                                      static_cast<double>(surface->h) / kScreenHeight);
+        const int w = static_cast<int>(kScreenWidth * scale), h = static_cast<int>(kScreenHeight * scale);
+        SDL_Rect fit = {(surface->w - w) / 2, (surface->h - h) / 2, w, h};
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        SDL_BlitScaled(frame, nullptr, surface, &fit);
+    }
+    SDL_FreeSurface(frame);
+    SDL_UpdateWindowSurface(g_window.window);
 }
 
 int OpenHeadless() {
@@ -112,14 +223,8 @@ int OpenHeadless() {
         std::fprintf(stderr, "quillmarch: cannot start the kit: %s\n", SDL_GetError());
         return -1;
     }
-    g_window.headlessSurface =
-        SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (g_window.headlessSurface != nullptr)
-        g_window.renderer = SDL_CreateSoftwareRenderer(g_window.headlessSurface);
-    if (g_window.renderer == nullptr) {
-        std::fprintf(stderr, "quillmarch: cannot start the kit: %s\n", SDL_GetError());
-        SDL_FreeSurface(g_window.headlessSurface);
-        g_window.headlessSurface = nullptr;
+    if (!CreateFrameBuffer()) {
+        std::fprintf(stderr, "quillmarch: cannot start the kit: out of memory\n");
         SDL_Quit();
         return -1;
     }
@@ -153,9 +258,12 @@ void PaceFrame() {
     // After a long stall (loading, a debugger) start afresh instead of racing to catch up.
     if (g_window.nextTick == 0 || now > g_window.nextTick + 4 * period) g_window.nextTick = now;
     g_window.nextTick += period;
+    // One sleep to the tick, not a spin through its last millisecond: the wait costs no CPU.
     while (now < g_window.nextTick) {
-        const Uint64 leftMs = (g_window.nextTick - now) * 1000 / frequency;
-        SDL_Delay(leftMs > 1 ? static_cast<Uint32>(leftMs - 1) : 0);
+        const Uint64 leftNs = (g_window.nextTick - now) * 1000000000 / frequency;
+        const timespec wait = {static_cast<time_t>(leftNs / 1000000000),
+                               static_cast<long>(leftNs % 1000000000)};
+        nanosleep(&wait, nullptr);
         now = SDL_GetPerformanceCounter();
     }
 }
@@ -172,14 +280,14 @@ void ApplyLogSettings() {
 
 } // namespace
 
-SDL_Renderer* MediaRenderer() {
-    return g_window.renderer;
+pixman_image_t* MediaBackBuffer() {
+    return g_window.frame;
 }
 bool MediaStarted() {
     return g_window.started;
 }
 bool MediaHeadless() {
-    return g_window.started ? g_window.headlessSurface != nullptr : g_window.headless;
+    return g_window.started ? g_window.window == nullptr : g_window.headless;
 }
 
 void MediaHandleEvent(const SDL_Event& event) {
@@ -204,7 +312,7 @@ void MediaHandleEvent(const SDL_Event& event) {
 }
 
 void MediaWaitWhileInactive() {
-    if (!g_window.started || g_window.runWhileInactive != 0 || g_window.headlessSurface != nullptr) return;
+    if (!g_window.started || g_window.runWhileInactive != 0 || g_window.window == nullptr) return;
     bool waited = false;
     while (!g_window.active && !g_window.closed) {
         SDL_Event event;
@@ -248,6 +356,10 @@ void KitTestUseHeadless(bool on) {
     if (!g_window.started) g_window.headless = on;
 }
 
+void KitTestChoosePresenter(int way) {
+    g_presenterWay = way;
+}
+
 int StartKit() {
     if (g_window.started) return 0;
     g_window.closed = false;
@@ -262,9 +374,7 @@ int StartKit() {
     MediaStartSound(!g_window.headless);
     MediaStartInput(!g_window.headless);
     SeamResetFrames();
-    SDL_SetRenderTarget(g_window.renderer, nullptr);
-    SDL_SetRenderDrawColor(g_window.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(g_window.renderer);
+    ClearDrawTarget();
     return 0;
 }
 
@@ -274,12 +384,13 @@ int EndKit() {
     MediaReleaseAllImages();
     MediaEndSound();
     MediaEndInput();
-    SDL_DestroyRenderer(g_window.renderer);
-    g_window.renderer = nullptr;
+    MediaReleaseBlendMasks();
+    CloseTexturePresenter();
+    g_window.useWindowSurface = false;
     if (g_window.window != nullptr) SDL_DestroyWindow(g_window.window);
     g_window.window = nullptr;
-    SDL_FreeSurface(g_window.headlessSurface);
-    g_window.headlessSurface = nullptr;
+    pixman_image_unref(g_window.frame);
+    g_window.frame = nullptr;
     KitFileLayerEnd();
     SDL_Quit();
     g_window.started = false;
@@ -298,10 +409,8 @@ int PumpMessages() {
 int PresentFrame() {
     if (!g_window.started) return -1;
     MediaWaitWhileInactive();
-    SDL_SetRenderTarget(g_window.renderer, nullptr);
-    if (g_window.headlessSurface != nullptr || SeamWantsFrames()) SeamKeepFrame(g_window.renderer);
-    SDL_RenderPresent(g_window.renderer);
-    MediaRestoreSelectedTarget();
+    if (g_window.window == nullptr || SeamWantsFrames()) SeamKeepFrame(FramePixels());
+    ShowFrame();
     PaceFrame();
     SeamFramePresented();
     return 0;

@@ -1,11 +1,14 @@
 // Text in the kit's default font. The game re-states its font every frame and draws the same lines again
-// and again, so rendered lines are kept as textures keyed by font state, colours and text.
+// and again, so rendered lines are kept as images keyed by font state, colours and text.
 #include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "platform/kit_test.h"
 #include "platform/kit_text.h"
 #include "platform/media/media_internal.h"
 
@@ -37,18 +40,82 @@ struct FontState {
 
 FontState g_font;
 
-// The font file of a face, looked up once per process.
+bool Readable(const char* path) {
+    std::FILE* probe = std::fopen(path, "rb");
+    if (probe == nullptr) return false;
+    std::fclose(probe);
+    return true;
+}
+
+// What the test seam pretends: 0 fonts as installed, 1 the faces' own files missing, 2 no font at all.
+int g_fontSearch = 0;
+
+// An installed font that covers Japanese, asked of fontconfig; empty when there is none.
+std::string JapaneseFontFile() {
+    if (g_fontSearch >= 2) return "";
+    FcConfig* config = FcInitLoadConfigAndFonts(); // our own, released below: asked once per run at most
+    if (config == nullptr) return "";
+    std::string file;
+    FcPattern* pattern = FcPatternCreate();
+    FcLangSet* japanese = FcLangSetCreate();
+    FcLangSetAdd(japanese, reinterpret_cast<const FcChar8*>("ja"));
+    FcPatternAddLangSet(pattern, FC_LANG, japanese);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    FcLangSet* covered = nullptr;
+    FcChar8* path = nullptr;
+    // The best match may still lack Japanese when no such font is installed; that is no substitute.
+    if (match != nullptr && FcPatternGetLangSet(match, FC_LANG, 0, &covered) == FcResultMatch &&
+        FcLangSetHasLang(covered, reinterpret_cast<const FcChar8*>("ja")) != FcLangDifferentLang &&
+        FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch &&
+        Readable(reinterpret_cast<char*>(path)))
+        file = reinterpret_cast<char*>(path);
+    if (match != nullptr) FcPatternDestroy(match);
+    FcLangSetDestroy(japanese);
+    FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
+    return file;
+}
+
+// The font file of a face, looked up once per process. A face whose own font file is missing draws with
+// a substitute, and says which; when there is none at all, that is said once, so text never silently
+// disappears.
+struct FaceLookup {
+    bool probed[kFaceCount];
+    const char* found[kFaceCount];
+    std::string substitute;
+    bool substituteSought;
+};
+FaceLookup g_lookup;
+
 const char* FaceFile(int face) {
-    static bool probed[kFaceCount];
-    static const char* found[kFaceCount];
+    bool* probed = g_lookup.probed;
+    const char** found = g_lookup.found;
+    std::string& substitute = g_lookup.substitute;
+    bool& substituteSought = g_lookup.substituteSought;
     if (!probed[face]) {
         probed[face] = true;
         for (const char* candidate : kFaces[face].candidates) {
-            if (candidate == nullptr) break;
-            if (std::FILE* probe = std::fopen(candidate, "rb")) {
-                std::fclose(probe);
+            if (candidate == nullptr || g_fontSearch >= 1) break;
+            if (Readable(candidate)) {
                 found[face] = candidate;
                 break;
+            }
+        }
+        if (found[face] == nullptr) {
+            if (!substituteSought) {
+                substituteSought = true;
+                substitute = JapaneseFontFile();
+                if (substitute.empty())
+                    std::fprintf(stderr,
+                                 "quillmarch: no installed font covers Japanese; text cannot be drawn\n");
+            }
+            if (!substitute.empty()) {
+                found[face] = substitute.c_str();
+                std::fprintf(stderr, "quillmarch: font for %s not found; drawing it with %s\n",
+                             kFaces[face].name, found[face]);
             }
         }
     }
@@ -97,7 +164,7 @@ TTF_Font* FontFor(int face, int size, int weight, int outline) {
 
 // Rendered lines. Longer texts than the key holds are drawn without being kept.
 struct CachedText {
-    SDL_Texture* texture;
+    pixman_image_t* image;
     int width, height;
     FontState font;
     int color, edgeColor;
@@ -118,9 +185,9 @@ SDL_Surface* RenderLine(TTF_Font* font, const char* utf8, int color, bool smooth
 }
 
 // Renders a line in the current font state; the edge, when the type has one, is drawn around the glyphs.
-// Text that converts to nothing (a lone cut lead byte) gives no texture and sets nothingToDraw.
-SDL_Texture* RenderText(const char* text, int color, int edgeColor, int* width, int* height,
-                        bool* nothingToDraw) {
+// Text that converts to nothing (a lone cut lead byte) gives no image and sets nothingToDraw.
+pixman_image_t* RenderText(const char* text, int color, int edgeColor, int* width, int* height,
+                           bool* nothingToDraw) {
     static char utf8[4 * 2048 + 4];
     *nothingToDraw = ConvertCp932ToUtf8(text, utf8, sizeof utf8) == 0;
     if (*nothingToDraw) return nullptr;
@@ -149,24 +216,22 @@ SDL_Texture* RenderText(const char* text, int color, int edgeColor, int* width, 
         }
         SDL_FreeSurface(edge);
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(MediaRenderer(), line);
-    *width = line->w;
-    *height = line->h;
+    pixman_image_t* image = MediaImageFromSurface(line);
+    *width = image != nullptr ? pixman_image_get_width(image) : 0;
+    *height = image != nullptr ? pixman_image_get_height(image) : 0;
     SDL_FreeSurface(line);
-    return texture;
+    return image;
 }
 
 bool SameKey(const CachedText& entry, const char* text, int color, int edgeColor) {
-    return entry.texture != nullptr && entry.color == color && entry.edgeColor == edgeColor &&
+    return entry.image != nullptr && entry.color == color && entry.edgeColor == edgeColor &&
            entry.font.face == g_font.face && entry.font.size == g_font.size &&
            entry.font.weight == g_font.weight && entry.font.type == g_font.type &&
            std::strcmp(entry.text, text) == 0;
 }
 
-int DrawLine(int x, int y, SDL_Texture* texture, int width, int height) {
-    MediaApplyBlend(texture, true);
-    const SDL_Rect destination = {x, y, width, height};
-    return SDL_RenderCopy(MediaRenderer(), texture, nullptr, &destination) == 0 ? 0 : -1;
+int DrawLine(int x, int y, pixman_image_t* image, int width, int height) {
+    return MediaCompose(image, true, nullptr, 0, 0, x, y, width, height);
 }
 
 } // namespace
@@ -177,7 +242,7 @@ int MakeColor(int red, int green, int blue) {
 }
 
 int DrawTextAt(int x, int y, const char* text, int color, int edgeColor) {
-    if (MediaRenderer() == nullptr || text == nullptr) return -1;
+    if (MediaSelectedTargetImage() == nullptr || text == nullptr) return -1;
     MediaWaitWhileInactive();
     if (text[0] == '\0') return 0;
     ++g_useClock;
@@ -186,29 +251,29 @@ int DrawTextAt(int x, int y, const char* text, int color, int edgeColor) {
         for (CachedText& entry : g_cache) {
             if (SameKey(entry, text, color, edgeColor)) {
                 entry.lastUse = g_useClock;
-                return DrawLine(x, y, entry.texture, entry.width, entry.height);
+                return DrawLine(x, y, entry.image, entry.width, entry.height);
             }
         }
     }
     int width = 0, height = 0;
     bool nothingToDraw = false;
-    SDL_Texture* texture = RenderText(text, color, edgeColor, &width, &height, &nothingToDraw);
-    if (texture == nullptr) return nothingToDraw ? 0 : -1;
-    const int result = DrawLine(x, y, texture, width, height);
+    pixman_image_t* image = RenderText(text, color, edgeColor, &width, &height, &nothingToDraw);
+    if (image == nullptr) return nothingToDraw ? 0 : -1;
+    const int result = DrawLine(x, y, image, width, height);
     if (!keepable) {
-        SDL_DestroyTexture(texture);
+        pixman_image_unref(image);
         return result;
     }
     CachedText* victim = &g_cache[0];
     for (CachedText& entry : g_cache) {
-        if (entry.texture == nullptr) {
+        if (entry.image == nullptr) {
             victim = &entry;
             break;
         }
         if (entry.lastUse < victim->lastUse) victim = &entry;
     }
-    if (victim->texture != nullptr) SDL_DestroyTexture(victim->texture);
-    victim->texture = texture;
+    if (victim->image != nullptr) pixman_image_unref(victim->image);
+    victim->image = image;
     victim->width = width;
     victim->height = height;
     victim->font = g_font;
@@ -259,7 +324,7 @@ int SetDefaultFontStyle(int type) {
 
 void MediaReleaseText() {
     for (CachedText& entry : g_cache) {
-        if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
+        if (entry.image != nullptr) pixman_image_unref(entry.image);
     }
     for (CachedText& entry : g_cache) entry = CachedText{};
     for (OpenFont& open : g_openFonts) {
@@ -269,4 +334,10 @@ void MediaReleaseText() {
     if (g_ttfStarted) TTF_Quit();
     g_ttfStarted = false;
     g_font = FontState{};
+}
+
+void KitTestSetFontSearch(int search) {
+    MediaReleaseText();
+    g_fontSearch = search;
+    g_lookup = FaceLookup{};
 }
