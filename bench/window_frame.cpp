@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 
 #include "bench/support/bench_data.h"
@@ -179,4 +180,16 @@ BENCHMARK(BM_WindowStartUpToTitleFrame)
 
 } // namespace
 
-BENCHMARK_MAIN();
+// Without a display there is no window to measure: say so (ctest shows the entry as skipped) rather than
+// report every case as an error.
+int main(int argc, char** argv) {
+    if (!DisplayPresent()) {
+        std::printf("no display: the window benchmarks are skipped\n");
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
