@@ -1,6 +1,6 @@
 // Wildcard matching and pattern splitting; searches inside archives and plain folders.
 #include "archive/directory_search.h"
-#include "archive/wildcard_match.h"
+#include "platform/kit_core.h"
 
 #include <gtest/gtest.h>
 
