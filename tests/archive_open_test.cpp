@@ -76,7 +76,7 @@ TEST(ArchiveOpen, LifeCycleOfAContext) {
     EXPECT_TRUE(IsAllZero(context));
     EXPECT_EQ(CloseArchive(&context), 0); // not open: nothing happens
     ASSERT_EQ(OpenArchiveStreaming(&context, temp.File("a.dat").c_str(), kKey), 0);
-    EXPECT_EQ(PlainFileOpenCount(), filesBefore + 1);
+    EXPECT_EQ(PlainFileOpenCount(), filesBefore); // an open archive holds no descriptor
     EXPECT_STREQ(context.path, temp.File("a.dat").c_str());
     EXPECT_EQ(context.codePage, 0u);
     EXPECT_EQ(context.charSetCode, 0);
