@@ -4,6 +4,7 @@
 
 #include "archive/archive_open.h"
 #include "archive/archive_settings.h"
+#include "platform/core/plain_path.h"
 
 namespace {
 
@@ -44,6 +45,10 @@ bool CopyPath(char* out, const char* path) {
 } // namespace
 
 int AcquireArchive(int hint, const char* upperPath, const char* openPath) {
+    return AcquireArchive(hint, upperPath, openPath, false);
+}
+
+int AcquireArchive(int hint, const char* upperPath, const char* openPath, bool probeFirst) {
     if (upperPath == nullptr || openPath == nullptr) return -1;
     if (hint >= 0 && hint < kArchiveTableSize && g_slots[hint] != nullptr &&
         std::strcmp(g_slots[hint]->path, upperPath) == 0) {
@@ -73,6 +78,18 @@ int AcquireArchive(int hint, const char* upperPath, const char* openPath) {
         for (index = 0; index < kArchiveTableSize && g_slots[index] != nullptr; ++index) {
         }
         if (index == kArchiveTableSize) return -1;
+    }
+    // Most folders have no archive beside them: their kept listing says so without a file being opened.
+    if (probeFirst) {
+        const char* slash = std::strrchr(openPath, '/');
+        if (slash != nullptr) {
+            char folder[kFullPathSize];
+            const std::size_t folderLength =
+                slash == openPath ? 1 : static_cast<std::size_t>(slash - openPath);
+            std::memcpy(folder, openPath, folderLength);
+            folder[folderLength] = '\0';
+            if (PlainFolderMayHold(folder, slash + 1, std::strlen(slash + 1)) == 0) return -1;
+        }
     }
     // The archive is opened in place: its context is never copied once it holds its tables.
     auto* slot = static_cast<ArchiveSlot*>(AllocateKitMemory(sizeof(ArchiveSlot), kModule, __LINE__));
@@ -152,7 +169,7 @@ int LocateArchiveForPath(const char* path, int* archiveIndex, char* archivePath,
                 !MakeArchivePath(original, end, extension, openArchive)) {
                 return -1;
             }
-            found = AcquireArchive(-1, upperArchive, openArchive);
+            found = AcquireArchive(-1, upperArchive, openArchive, true);
             if (found >= 0) {
                 g_cache.archiveIndex = found;
                 std::strcpy(g_cache.upperPath, upperArchive);

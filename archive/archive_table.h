@@ -29,6 +29,9 @@ int LocateArchiveForPath(const char* path, int* archiveIndex, char* archivePath,
 // case the file system knows it by), with one reference added. `hint` (or -1) is tried first. Returns
 // the archive index, or -1.
 int AcquireArchive(int hint, const char* upperPath, const char* openPath);
+// As above; with `probeFirst` an archive that is not open yet is first looked for in its folder's kept
+// listing, so that a folder with no archive beside it costs no open.
+int AcquireArchive(int hint, const char* upperPath, const char* openPath, bool probeFirst);
 
 // Gives one reference back; the archive stays open, idle, until a collection.
 void ReleaseArchive(int archiveIndex);

@@ -114,8 +114,8 @@ bool MatchInListing(const char* folder, const struct stat& info, const char* com
     const std::int64_t modified = Nanoseconds(info.st_mtim);
     std::lock_guard<std::mutex> lock(g_listingMutex);
     for (const FolderListing& listing : g_listings) {
-        if (listing.folder == folder && listing.device == info.st_dev && listing.inode == info.st_ino &&
-            listing.modified == modified) {
+        if (listing.inode == info.st_ino && listing.device == info.st_dev && listing.modified == modified &&
+            listing.folder == folder) {
             return answer(listing);
         }
     }
@@ -229,6 +229,16 @@ int ResolvePlainPathCaseless(const char* path, char* resolved, std::size_t capac
         return CopyStringBounded(resolved, capacity, name) < 0 ? -1 : 0;
     }
     return ResolveByComponents(path, resolved, capacity);
+}
+
+int PlainFolderMayHold(const char* folder, const char* name, std::size_t length) {
+    if (folder == nullptr || name == nullptr || length == 0) return 1;
+    char found[256];
+    if (length >= sizeof(found)) return 1;
+    struct stat info;
+    if (::stat(folder[0] != '\0' ? folder : ".", &info) != 0) return 1; // let the open find out
+    if (!S_ISDIR(info.st_mode)) return 0;
+    return MatchInListing(folder, info, name, length, found, sizeof(found)) ? 1 : 0;
 }
 
 long PlainFolderListingCount() {

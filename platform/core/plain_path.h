@@ -11,6 +11,10 @@ int ResolvePlainPath(const char* path, char* resolved, std::size_t capacity);
 // skipped, and when the path's folder exists as written only its listing is consulted.
 int ResolvePlainPathCaseless(const char* path, char* resolved, std::size_t capacity);
 
+// 0 when the folder surely holds no entry named like `name` (its first `length` bytes) in any letter
+// case, 1 when it may: a cheap test before opening files that are usually absent.
+int PlainFolderMayHold(const char* folder, const char* name, std::size_t length);
+
 // Folder listings that case-insensitive matches were answered from, kept until the folder changes.
 // For tests: the number of times a folder was read.
 long PlainFolderListingCount();
