@@ -74,25 +74,11 @@ void PlainFopen(benchmark::State& state) {
 }
 BENCHMARK(PlainFopen);
 
-// The same file through the archive-aware set: the lookup finds no archive beside Data.
-void StreamOpenPlainFile(benchmark::State& state) {
+// Opens and closes `path` through the archive-aware set for as long as the benchmark runs.
+void OpenAndCloseThroughStreams(benchmark::State& state, const char* path) {
     if (!EnterLookupFolder(state)) return;
     for (auto _ : state) {
-        const std::uintptr_t handle = StreamOpen("Data/File.bin", 0, 1, 0);
-        if (handle == 0) {
-            state.SkipWithError("open failed");
-            return;
-        }
-        StreamClose(handle);
-    }
-}
-BENCHMARK(StreamOpenPlainFile);
-
-// Pack.dat named as PACK: its member opens reuse the spelling found on disk.
-void StreamOpenMemberOtherCase(benchmark::State& state) {
-    if (!EnterLookupFolder(state)) return;
-    for (auto _ : state) {
-        const std::uintptr_t handle = StreamOpen("PACK/M.BIN", 0, 1, 0);
+        const std::uintptr_t handle = StreamOpen(path, 0, 1, 0);
         if (handle == 0) {
             state.SkipWithError("open failed");
             return;
@@ -100,6 +86,17 @@ void StreamOpenMemberOtherCase(benchmark::State& state) {
         StreamClose(handle);
     }
     CollectUnusedArchives();
+}
+
+// The same file through the archive-aware set: the lookup finds no archive beside Data.
+void StreamOpenPlainFile(benchmark::State& state) {
+    OpenAndCloseThroughStreams(state, "Data/File.bin");
+}
+BENCHMARK(StreamOpenPlainFile);
+
+// Pack.dat named as PACK: its member opens reuse the spelling found on disk.
+void StreamOpenMemberOtherCase(benchmark::State& state) {
+    OpenAndCloseThroughStreams(state, "PACK/M.BIN");
 }
 BENCHMARK(StreamOpenMemberOtherCase);
 
