@@ -84,6 +84,30 @@ TEST(FullPath, TooLongCountsAsFailureWithoutOverflow) {
     EXPECT_EQ(std::string(original), deep + "/Data01/x.bmp");
 }
 
+// Where the caller's own folders begin: after the current directory for a relative path (less what
+// ".." climbs out of it), at the root for an absolute one.
+TEST(FullPath, FoldersTheCallerNamed) {
+    const struct {
+        const char* path;
+        const char* named; // the part of the full path after the folders the caller did not name
+    } cases[] = {
+        {"Data/a.bmp", "/Data/a.bmp"},
+        {"./Data/../Data/a.bmp", "/Data/a.bmp"},
+        {"../Other/a.bmp", "/Other/a.bmp"},
+        {"../../x", "/x"},
+        {"/games/quill/Data/a.bmp", "/games/quill/Data/a.bmp"},
+        {"../../../../../x", "/x"}, // the root is never left
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        char upper[kFullPathSize];
+        char original[kFullPathSize];
+        std::size_t namedFrom = 99;
+        ASSERT_EQ(BuildFullPaths("/games/quill", c.path, upper, original, &namedFrom), 0);
+        EXPECT_STREQ(original + namedFrom, c.named);
+    }
+}
+
 TEST(FullPath, RelativeCurrentDirectoryIsRefused) {
     char upper[kFullPathSize];
     char original[kFullPathSize];
