@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "archive/archive_key.h"
+#include "archive/archive_paths.h"
 #include "platform/kit_plain_file.h"
 
 // The module name the archive reader gives the kit's allocator and locks.
@@ -21,14 +22,16 @@ struct ArchiveContext {
     std::uint32_t codePage;
 
     std::int32_t charSetCode;       // 0 to 4, from codePage
-    PlainFile* file;                // streaming archives: the archive file, open while the archive is
+    PlainFile* file;                // streaming archives: the archive file, open only while it opens
     std::uint8_t* image;            // archives held in memory: the caller's image
     std::uint8_t* tableRegion;      // tableSize bytes: owned (streaming) or inside image
     std::uint8_t* fileTable;        // tableRegion + fileTableOffset
     std::uint8_t* directoryTable;   // tableRegion + directoryTableOffset; the root record
     std::uint8_t* nameTable;        // tableRegion
     std::uint8_t* currentDirectory; // where relative lookups start; the root after opening
-    char path[1024];
+    // The archive file as found on disk (its letter case may differ from the path it was opened by);
+    // member streams open their own file on it.
+    char path[kFullPathSize];
     ArchiveKey key;
     std::int32_t inMemory;
     std::int32_t imageSize;
@@ -41,7 +44,7 @@ int ClearArchiveContext(ArchiveContext* context);
 struct ArchiveHeader;
 // Takes the header fields, deciphered, into the context's copy, with the character set of its code page.
 void SetArchiveContextHeader(ArchiveContext* context, const ArchiveHeader& header);
-// True while the context holds a file or an image.
+// True while the context holds its tables (streaming), an image (in memory), or a file while opening.
 inline bool IsArchiveOpen(const ArchiveContext* context) {
-    return context->file != nullptr || context->image != nullptr;
+    return context->file != nullptr || context->image != nullptr || context->tableRegion != nullptr;
 }

@@ -34,9 +34,10 @@ int OpenArchiveStreaming(ArchiveContext* context, const char* path, const char* 
     context->tableSize = context->dataStart = context->tableOffset = 0;
     context->fileTableOffset = context->directoryTableOffset = context->codePage = 0;
 
-    context->file = PlainFileOpen(path, 0, 1, 0);
+    // The spelling found on disk is kept, so that member streams open the file at once rather than
+    // looking for it in another letter case again.
+    context->file = PlainFileOpenListed(path, context->path, sizeof(context->path));
     if (context->file == nullptr) return -1;
-    CopyString(context->path, path);
     DeriveArchiveKey(keyString, &context->key);
 
     std::uint8_t bytes[28] = {};
@@ -82,6 +83,10 @@ int OpenArchiveStreaming(ArchiveContext* context, const char* path, const char* 
     context->currentDirectory = context->directoryTable;
     context->inMemory = 0;
     if (ValidateArchiveTables(context) != 0) return FailStreamingOpen(context);
+    // An open archive holds no descriptor: a game with many archives must not run out of them while
+    // most archives sit idle. Member streams open their own file on the path.
+    PlainFileClose(context->file);
+    context->file = nullptr;
     return 0;
 }
 
@@ -90,7 +95,7 @@ int CloseArchive(ArchiveContext* context) {
     if (context->inMemory) {
         EncipherArchiveImageAgain(context);
     } else {
-        PlainFileClose(context->file);
+        if (context->file != nullptr) PlainFileClose(context->file);
         FreeKitMemory(context->tableRegion);
     }
     ClearArchiveContext(context);

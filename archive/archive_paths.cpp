@@ -33,12 +33,16 @@ struct PathPair {
         return Append("/", 1) && Append(bytes, count);
     }
 
+    // The shortest the result has been since the caller's own components began.
+    std::size_t floor = 0;
+
     // ".." inside a path: drop the last component; the root stays the root.
     void RemoveLastComponent() {
         std::size_t i = length;
         while (i > 0 && upper[i - 1] != '/') --i;
         if (i == 0) return; // nothing to remove
         length = i - 1;
+        if (length < floor) floor = length;
     }
 
     void Finish() {
@@ -52,8 +56,10 @@ struct PathPair {
 
 } // namespace
 
-int BuildFullPaths(const char* currentDirectory, const char* path, char* upper, char* original) {
+int BuildFullPaths(const char* currentDirectory, const char* path, char* upper, char* original,
+                   std::size_t* namedFrom) {
     upper[0] = original[0] = '\0';
+    if (namedFrom != nullptr) *namedFrom = 0;
     PathPair out{upper, original};
     const char* p = path;
     if (path == nullptr || !IsSeparator(path[0])) {
@@ -64,6 +70,7 @@ int BuildFullPaths(const char* currentDirectory, const char* path, char* upper, 
             upper[0] = original[0] = '\0';
             return -1;
         }
+        out.floor = out.length;
     }
     if (p != nullptr) {
         bool ok = true;
@@ -89,18 +96,18 @@ int BuildFullPaths(const char* currentDirectory, const char* path, char* upper, 
             return -1;
         }
     }
+    if (namedFrom != nullptr) *namedFrom = out.floor;
     out.Finish();
     return 0;
 }
 
-int MakeFullPaths(const char* path, char* upper, char* original) {
+int MakeFullPaths(const char* path, char* upper, char* original, std::size_t* namedFrom) {
     upper[0] = original[0] = '\0';
     // Read into a buffer the size the system allows, so that a deep directory fails cleanly here
     // rather than being cut short.
     char directory[4096];
     if (getcwd(directory, sizeof directory) == nullptr) return -1;
-    if (std::strlen(directory) >= kFullPathSize) return -1;
-    return BuildFullPaths(directory, path, upper, original);
+    return BuildFullPaths(directory, path, upper, original, namedFrom);
 }
 
 int MakeUpperFullPath(const char* path, char* result) {

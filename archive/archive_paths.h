@@ -4,8 +4,9 @@
 #pragma once
 #include <cstddef>
 
-// Buffers of full paths, archive paths and member paths: 255 bytes and the terminator.
-constexpr std::size_t kFullPathSize = 256;
+// Buffers of full paths, archive paths and member paths: the system's path limit, 4095 bytes and the
+// terminator.
+constexpr std::size_t kFullPathSize = 4096;
 
 // Builds the full path of `path` (none: the current directory itself) relative to `currentDirectory`.
 // A leading '/' or '\' is the root; '/' and '\' both separate components; "." is dropped and ".."
@@ -13,11 +14,14 @@ constexpr std::size_t kFullPathSize = 256;
 // is kept as written. Bytes are taken as they are (no lead-byte rule), a-z upper-cased in `upper`.
 // Returns 0, or -1 when the current directory is not absolute or either result would not fit in
 // kFullPathSize bytes (both outputs are then empty).
-int BuildFullPaths(const char* currentDirectory, const char* path, char* upper, char* original);
+// `namedFrom` (optional) receives the length of the leading part of the result that the caller did not
+// name: the current directory for a relative path, less what its ".." components climbed out of it;
+// 0 for an absolute path. Only folders after it are the caller's own.
+int BuildFullPaths(const char* currentDirectory, const char* path, char* upper, char* original,
+                   std::size_t* namedFrom = nullptr);
 
-// As BuildFullPaths against the process's current directory; -1 also when that cannot be read or is
-// longer than 255 bytes.
-int MakeFullPaths(const char* path, char* upper, char* original);
+// As BuildFullPaths against the process's current directory; -1 also when that cannot be read.
+int MakeFullPaths(const char* path, char* upper, char* original, std::size_t* namedFrom = nullptr);
 
 // The upper-cased full path alone (`result` of kFullPathSize bytes): 0, or -1 as above.
 int MakeUpperFullPath(const char* path, char* result);

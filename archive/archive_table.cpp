@@ -4,6 +4,7 @@
 
 #include "archive/archive_open.h"
 #include "archive/archive_settings.h"
+#include "platform/core/plain_path.h"
 
 namespace {
 
@@ -44,6 +45,10 @@ bool CopyPath(char* out, const char* path) {
 } // namespace
 
 int AcquireArchive(int hint, const char* upperPath, const char* openPath) {
+    return AcquireArchive(hint, upperPath, openPath, false);
+}
+
+int AcquireArchive(int hint, const char* upperPath, const char* openPath, bool probeFirst) {
     if (upperPath == nullptr || openPath == nullptr) return -1;
     if (hint >= 0 && hint < kArchiveTableSize && g_slots[hint] != nullptr &&
         std::strcmp(g_slots[hint]->path, upperPath) == 0) {
@@ -74,12 +79,27 @@ int AcquireArchive(int hint, const char* upperPath, const char* openPath) {
         }
         if (index == kArchiveTableSize) return -1;
     }
+    // Most folders have no archive beside them: their kept listing says so without a file being opened.
+    if (probeFirst) {
+        const char* slash = std::strrchr(openPath, '/');
+        if (slash != nullptr) {
+            char folder[kFullPathSize];
+            const std::size_t folderLength =
+                slash == openPath ? 1 : static_cast<std::size_t>(slash - openPath);
+            std::memcpy(folder, openPath, folderLength);
+            folder[folderLength] = '\0';
+            if (PlainFolderMayHold(folder, slash + 1, std::strlen(slash + 1)) == 0) return -1;
+        }
+    }
     // The archive is opened in place: its context is never copied once it holds its tables.
     auto* slot = static_cast<ArchiveSlot*>(AllocateKitMemory(sizeof(ArchiveSlot), kModule, __LINE__));
     if (slot == nullptr) return -1;
     std::memset(slot, 0, sizeof(*slot));
-    ClearArchiveContext(&slot->context);
-    if (OpenArchiveStreaming(&slot->context, openPath, GetArchiveKeyForOpen()) != 0) {
+    const bool opened = OpenCollectingOnExhaustion([&] {
+        ClearArchiveContext(&slot->context);
+        return OpenArchiveStreaming(&slot->context, openPath, GetArchiveKeyForOpen()) == 0;
+    });
+    if (!opened) {
         CloseAndClearArchive(&slot->context);
         FreeKitMemory(slot);
         return -1;
@@ -119,23 +139,25 @@ int LocateArchiveForPath(const char* path, int* archiveIndex, char* archivePath,
     if (path == nullptr || archiveIndex == nullptr) return -1;
     char upper[kFullPathSize];
     char original[kFullPathSize];
+    std::size_t namedFrom = 0;
     // A path or a current directory too long for the buffers is not covered.
-    if (MakeFullPaths(path, upper, original) != 0) return -1;
+    if (MakeFullPaths(path, upper, original, &namedFrom) != 0) return -1;
 
     int found = -1;
     std::size_t prefix = 0;
     const std::size_t cached = g_cache.prefixLength;
-    if (cached != 0 && std::strncmp(upper, g_cache.upperPath, cached) == 0 && upper[cached] == '/') {
+    if (cached > namedFrom && std::strncmp(upper, g_cache.upperPath, cached) == 0 && upper[cached] == '/') {
         // Under the folder of the archive found last: that archive decides, with no walk.
         found = AcquireArchive(g_cache.archiveIndex, g_cache.upperPath, g_cache.openPath);
         if (found < 0) return -1;
         g_cache.archiveIndex = found;
         prefix = cached;
     } else {
-        // Every folder from the outermost down; the root itself names no archive, and the file's own
-        // name is never taken for a folder.
+        // Every folder the caller named, from the outermost down; the root itself names no archive, and
+        // the file's own name is never taken for a folder. Folders above the ones named are not the
+        // caller's to choose: an archive planted beside one of them must not stand in for its data.
         const char* extension = GetEffectiveArchiveExtension();
-        std::size_t position = 1;
+        std::size_t position = namedFrom + 1;
         for (;;) {
             std::size_t end = position;
             while (upper[end] != '\0' && upper[end] != '/') ++end;
@@ -147,7 +169,7 @@ int LocateArchiveForPath(const char* path, int* archiveIndex, char* archivePath,
                 !MakeArchivePath(original, end, extension, openArchive)) {
                 return -1;
             }
-            found = AcquireArchive(-1, upperArchive, openArchive);
+            found = AcquireArchive(-1, upperArchive, openArchive, true);
             if (found >= 0) {
                 g_cache.archiveIndex = found;
                 std::strcpy(g_cache.upperPath, upperArchive);

@@ -2,6 +2,7 @@
 // one-entry cache that spares the walk for the next file of the same folder. Open files and searches
 // hold archives by index and reference count; idle archives stay open until a collection.
 #pragma once
+#include <cerrno>
 #include <cstdint>
 
 #include "archive/archive_context.h"
@@ -18,6 +19,9 @@ struct ArchiveSlot {
 
 // 0 when an archive covers `path`, with one reference added to it that the caller gives back with
 // ReleaseArchive; -1 when none does (also for a path or current directory too long for the buffers).
+// Only folders the caller named are tried: a relative path's from the current directory down (an
+// archive beside a folder that merely holds the current directory never counts), an absolute path's
+// from the root.
 // `archivePath` (kFullPathSize bytes, upper-cased) and `innerPath` (kFullPathSize bytes) may be none.
 int LocateArchiveForPath(const char* path, int* archiveIndex, char* archivePath, char* innerPath);
 
@@ -25,6 +29,9 @@ int LocateArchiveForPath(const char* path, int* archiveIndex, char* archivePath,
 // case the file system knows it by), with one reference added. `hint` (or -1) is tried first. Returns
 // the archive index, or -1.
 int AcquireArchive(int hint, const char* upperPath, const char* openPath);
+// As above; with `probeFirst` an archive that is not open yet is first looked for in its folder's kept
+// listing, so that a folder with no archive beside it costs no open.
+int AcquireArchive(int hint, const char* upperPath, const char* openPath, bool probeFirst);
 
 // Gives one reference back; the archive stays open, idle, until a collection.
 void ReleaseArchive(int archiveIndex);
@@ -34,6 +41,17 @@ ArchiveSlot* GetArchiveSlot(int archiveIndex);
 
 // Closes every open archive that no file or search uses.
 void CollectUnusedArchives();
+
+// Runs `open` (true on success). When it failed because the system had no descriptor left (EMFILE,
+// ENFILE), idle archives are closed and it runs once more.
+template <typename Open> bool OpenCollectingOnExhaustion(Open&& open) {
+    errno = 0;
+    if (open()) return true;
+    if (errno != EMFILE && errno != ENFILE) return false;
+    CollectUnusedArchives();
+    errno = 0;
+    return open();
+}
 
 int InitArchiveLayer(); // 0, or -1 when already initialised
 int TermArchiveLayer(); // 0, or -1 when not initialised

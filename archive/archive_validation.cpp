@@ -5,6 +5,7 @@
 #include "archive/archive_format.h"
 #include "platform/kit_core.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -32,8 +33,11 @@ bool NameRecordFits(const ArchiveContext* context, std::uint32_t nameOffset) {
     const std::uint64_t units = LoadLe16(record);
     const std::uint64_t storedName = static_cast<std::uint64_t>(nameOffset) + 4 + units * 4;
     if (units == 0 || storedName > size) return false;
-    return std::memchr(context->nameTable + storedName, 0, static_cast<std::size_t>(size - storedName)) !=
-           nullptr;
+    // The stored name is as long as its upper-case form, which ends in at least one zero byte within
+    // its units: its own terminator lies within as many bytes. Searching no further keeps the check of
+    // a table whose entries all name one record linear in the table's size.
+    const std::uint64_t bound = std::min<std::uint64_t>(units * 4, size - storedName);
+    return std::memchr(context->nameTable + storedName, 0, static_cast<std::size_t>(bound)) != nullptr;
 }
 
 bool StoredBytesFit(const ArchiveContext* context, const ArchiveFileEntry& entry) {

@@ -5,7 +5,6 @@
 #include "archive/archive_format.h"
 #include "archive/archive_names.h"
 #include "archive/archive_table.h"
-#include "archive/wildcard_match.h"
 #include "platform/kit_core.h"
 
 namespace {

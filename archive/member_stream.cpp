@@ -1,6 +1,7 @@
 #include "archive/member_stream.h"
 
 #include <cstring>
+#include <unistd.h>
 
 #include "archive/archive_format.h"
 #include "archive/archive_key.h"
@@ -25,32 +26,42 @@ std::uint32_t MemberKeyPosition(const ArchiveFileStream* stream, std::int64_t me
     return static_cast<std::uint32_t>(position % 12);
 }
 
-// Reads, deciphers and decodes a compressed member whole. False when any of it is missing or the block
-// does not decode to exactly the member's recorded size. The block's own header is checked against that
-// size before the output is allocated, so a damaged entry cannot ask for memory its block never fills.
-bool DecodeCompressedMember(ArchiveFileStream* stream, PlainFile* file, std::uint32_t compressedSize) {
-    if (compressedSize < kArchiveLzHeaderSize) return false;
-    auto* raw = static_cast<std::uint8_t*>(AllocateKitMemory(compressedSize, kModule, __LINE__));
-    bool ok = raw != nullptr && PlainFileSeek(file, MemberFileOffset(stream, 0), 0) == 0 &&
-              PlainFileRead(raw, 1, compressedSize, file) == compressedSize;
-    std::uint8_t* decoded = nullptr;
-    if (ok) {
-        XorWithArchiveKey(raw, compressedSize, MemberKeyPosition(stream, 0), &stream->context->key);
-        ok = DecodeArchiveLzBounded(raw, compressedSize, nullptr, 0) ==
-             static_cast<std::int64_t>(stream->dataSize);
-    }
-    if (ok) {
-        decoded = static_cast<std::uint8_t*>(AllocateKitMemory(stream->dataSize, kModule, __LINE__));
-        ok = decoded != nullptr && DecodeArchiveLzBounded(raw, compressedSize, decoded, stream->dataSize) ==
-                                       static_cast<std::int64_t>(stream->dataSize);
-    }
-    FreeKitMemory(raw);
-    if (!ok) {
+// Deciphers and decodes a compressed block held in `raw` into the stream's decoded buffer. False when
+// the block does not decode to exactly the member's recorded size. The block's own header is checked
+// against that size before the output is allocated, so a damaged entry cannot ask for memory its block
+// never fills.
+bool DecodeRawBlock(ArchiveFileStream* stream, std::uint8_t* raw) {
+    XorWithArchiveKey(raw, stream->compressedSize, MemberKeyPosition(stream, 0), &stream->context->key);
+    if (DecodeArchiveLzBounded(raw, stream->compressedSize, nullptr, 0) !=
+        static_cast<std::int64_t>(stream->dataSize))
+        return false;
+    auto* decoded = static_cast<std::uint8_t*>(AllocateKitMemory(stream->dataSize, kModule, __LINE__));
+    if (decoded == nullptr ||
+        DecodeArchiveLzBounded(raw, stream->compressedSize, decoded, stream->dataSize) !=
+            static_cast<std::int64_t>(stream->dataSize)) {
         FreeKitMemory(decoded);
         return false;
     }
     stream->decoded = decoded;
     return true;
+}
+
+// Reads the compressed block whole into a new raw buffer; none when memory runs out or the file holds
+// fewer bytes than the block.
+std::uint8_t* ReadRawBlock(ArchiveFileStream* stream, PlainFile* file) {
+    auto* raw = static_cast<std::uint8_t*>(AllocateKitMemory(stream->compressedSize, kModule, __LINE__));
+    if (raw == nullptr) return nullptr;
+    if (PlainFileSeek(file, MemberFileOffset(stream, 0), 0) != 0 ||
+        PlainFileRead(raw, 1, stream->compressedSize, file) != stream->compressedSize) {
+        FreeKitMemory(raw);
+        return nullptr;
+    }
+    return raw;
+}
+
+// Every operation but the idle check brings the stream back to nothing pending, waiting if it must.
+void FinishPendingStep(ArchiveFileStream* stream) {
+    while (CompleteDeferredStreamStep(stream) == 0) ::usleep(1000);
 }
 
 } // namespace
@@ -63,24 +74,37 @@ int OpenArchiveFileStream(ArchiveFileStream* stream, ArchiveContext* context, co
     const std::uint8_t* entryBytes = FindFileEntry(context, memberPath);
     if (entryBytes == nullptr) return -1;
     const ArchiveFileEntry entry = LoadArchiveFileEntry(entryBytes, context->version);
-    if (context->version >= 2 && entry.compressedSize != kArchiveStoredPlain &&
+    const bool compressed = context->version >= 2 && entry.compressedSize != kArchiveStoredPlain;
+    if (compressed &&
         static_cast<std::uint64_t>(context->dataStart) + entry.dataAddress + entry.compressedSize >
             context->archiveSize) {
         return -1; // the block would run past the archive's end
     }
+    if (compressed && entry.compressedSize < kArchiveLzHeaderSize) return -1;
     PlainFile* file = PlainFileOpen(context->path, 0, 1, 0);
     if (file == nullptr) return -1;
     stream->context = context;
     stream->dataAddress = entry.dataAddress;
     stream->dataSize = entry.dataSize;
-    stream->asynchronous = asynchronous;
-    if (context->version < 2 || entry.compressedSize == kArchiveStoredPlain) {
+    stream->compressedSize = compressed ? entry.compressedSize : kArchiveStoredPlain;
+    stream->asynchronous = asynchronous != 0 ? 1 : 0;
+    if (!compressed) {
         stream->file = file;
+        return 0;
+    }
+    std::uint8_t* raw = ReadRawBlock(stream, file);
+    if (raw != nullptr && stream->asynchronous) {
+        // The file stays with the stream until the pending step has seen it idle.
+        stream->file = file;
+        stream->raw = raw;
+        stream->pendingFileOffset = static_cast<std::uint64_t>(MemberFileOffset(stream, 0));
+        stream->pendingStep = 1;
         return 0;
     }
     // A compressed member is decoded whole here; its reads are memory copies, so its file is let go
     // at once rather than held for the life of the stream.
-    const bool decoded = DecodeCompressedMember(stream, file, entry.compressedSize);
+    const bool decoded = raw != nullptr && DecodeRawBlock(stream, raw);
+    FreeKitMemory(raw);
     PlainFileClose(file);
     if (!decoded) {
         std::memset(stream, 0, sizeof(*stream));
@@ -89,8 +113,36 @@ int OpenArchiveFileStream(ArchiveFileStream* stream, ArchiveContext* context, co
     return 0;
 }
 
+int CompleteDeferredStreamStep(ArchiveFileStream* stream) {
+    if (stream == nullptr || !stream->asynchronous) return 1;
+    if (stream->pendingStep != 1 && stream->pendingStep != 2) return 1;
+    if (PlainFileIsIdle(stream->file) == 0) return 0;
+    if (stream->pendingStep == 1) {
+        // A block that does not decode leaves an empty member rather than bytes nobody wrote.
+        if (!DecodeRawBlock(stream, stream->raw)) {
+            stream->dataSize = 0;
+            stream->position = 0;
+        }
+        FreeKitMemory(stream->raw);
+        stream->raw = nullptr;
+        PlainFileClose(stream->file);
+        stream->file = nullptr;
+    } else {
+        const std::int64_t memberPosition =
+            static_cast<std::int64_t>(stream->pendingFileOffset) - MemberFileOffset(stream, 0);
+        XorWithArchiveKey(stream->pendingDestination, stream->pendingLength,
+                          MemberKeyPosition(stream, memberPosition), &stream->context->key);
+        stream->pendingDestination = nullptr;
+        stream->pendingLength = 0;
+    }
+    stream->pendingStep = 0;
+    return 1;
+}
+
 std::size_t ReadArchiveFileStream(ArchiveFileStream* stream, void* destination, std::size_t byteCount) {
-    if (stream == nullptr || stream->context == nullptr || stream->eof) return 0;
+    if (stream == nullptr || stream->context == nullptr) return 0;
+    FinishPendingStep(stream);
+    if (stream->eof) return 0;
     const std::int64_t left = static_cast<std::int64_t>(stream->dataSize) - stream->position;
     if (left <= 0) {
         stream->eof = 1;
@@ -108,8 +160,15 @@ std::size_t ReadArchiveFileStream(ArchiveFileStream* stream, void* destination, 
         // Bytes are read singly so that an archive file that ends early still yields what it holds,
         // and only those bytes are deciphered and reported.
         delivered = PlainFileRead(destination, 1, wanted, stream->file);
-        XorWithArchiveKey(static_cast<std::uint8_t*>(destination), delivered,
-                          MemberKeyPosition(stream, stream->position), &stream->context->key);
+        if (stream->asynchronous && delivered != 0) {
+            stream->pendingFileOffset = static_cast<std::uint64_t>(offset);
+            stream->pendingDestination = static_cast<std::uint8_t*>(destination);
+            stream->pendingLength = delivered;
+            stream->pendingStep = 2;
+        } else {
+            XorWithArchiveKey(static_cast<std::uint8_t*>(destination), delivered,
+                              MemberKeyPosition(stream, stream->position), &stream->context->key);
+        }
         if (delivered < wanted) stream->eof = 1;
     }
     stream->position += static_cast<std::int64_t>(delivered);
@@ -118,6 +177,7 @@ std::size_t ReadArchiveFileStream(ArchiveFileStream* stream, void* destination, 
 
 int SeekArchiveFileStream(ArchiveFileStream* stream, std::int64_t offset, int origin) {
     if (stream == nullptr || stream->context == nullptr) return 0;
+    FinishPendingStep(stream);
     // Every operand fits in 64 bits with room to spare: offsets are 64-bit, positions and sizes 32-bit.
     std::int64_t target = offset;
     if (origin == 1) {
@@ -133,20 +193,22 @@ int SeekArchiveFileStream(ArchiveFileStream* stream, std::int64_t offset, int or
 }
 
 std::int64_t TellArchiveFileStream(ArchiveFileStream* stream) {
-    return stream == nullptr ? -1 : stream->position;
+    if (stream == nullptr) return -1;
+    FinishPendingStep(stream);
+    return stream->position;
 }
 
 int EofArchiveFileStream(ArchiveFileStream* stream) {
-    return (stream != nullptr && stream->eof) ? -1 : 0;
-}
-
-int CompleteDeferredStreamStep(ArchiveFileStream* /*stream*/) {
-    return 1;
+    if (stream == nullptr) return 0;
+    FinishPendingStep(stream);
+    return stream->eof ? -1 : 0;
 }
 
 int CloseArchiveFileStream(ArchiveFileStream* stream) {
     if (stream == nullptr) return 0;
+    FinishPendingStep(stream);
     FreeKitMemory(stream->decoded);
+    FreeKitMemory(stream->raw);
     if (stream->file != nullptr) PlainFileClose(stream->file);
     std::memset(stream, 0, sizeof(*stream));
     return 0;

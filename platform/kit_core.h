@@ -66,6 +66,13 @@ char* CopyString(char* destination, const char* source);
 void* FillBytes(void* destination, int value, std::size_t count);
 void* CopyBytes(void* destination, const void* source, std::size_t count); // no overlap
 
+// Wildcard names as a folder search takes them: '*' any run of characters (none included), '?' exactly
+// one character, every other character itself; the pattern "*.*" alone names every entry, with an
+// extension or not. 0 when `name` matches `pattern`, -1 when not. Bytes are compared as given, so
+// callers upper-case both sides for a match without regard to case. `charSetCode` picks the lead bytes
+// of double-byte characters (0..4), which count as one character; a negative code takes single bytes.
+int MatchWildcardBytes(const char* name, const char* pattern, int charSetCode);
+
 // Copies at most capacity - 1 bytes and always terminates; the length copied, or -1 when the source
 // did not fit (the destination then holds the cut text).
 int CopyStringBounded(char* destination, std::size_t capacity, const char* source);

@@ -28,7 +28,8 @@ extern StreamFunctionTable g_StreamFunctions;
 // The plain-file set in table form.
 extern const StreamFunctionTable kPlainStreamSet;
 
-// Forwarders to slots 0..8.
+// Forwarders to slots 0..8. Open hands out the kit's own handle (0 for a failed open), which stays
+// served by the set that opened it until it is closed, whatever set the table holds meanwhile.
 KitFileHandle KitFileOpen(const char* path, int cacheFlag, int third, int asyncFlag);
 int KitFileClose(KitFileHandle handle);
 std::int64_t KitFileTell(KitFileHandle handle);

@@ -22,7 +22,15 @@ struct KitFindData {
     KitDateRecord lastWritten;
 };
 
-PlainFile* PlainFileOpen(const char* path, int cacheFlag, int unused, int asyncFlag); // none on failure
+// None on failure, with errno telling why (EMFILE or ENFILE when the system has no descriptor left).
+PlainFile* PlainFileOpen(const char* path, int cacheFlag, int unused, int asyncFlag);
+// As PlainFileOpen, and writes the path as found on disk (its letter case may differ from the path
+// given) into spelling, when given; none also when that does not fit.
+PlainFile* PlainFileOpenSpelled(const char* path, char* spelling, std::size_t spellingCapacity);
+// As PlainFileOpenSpelled for files that are usually not there (archives beside data folders): the
+// name is looked up in its folder's listing, kept until the folder changes, before anything is opened,
+// so that a miss costs one status call on the folder.
+PlainFile* PlainFileOpenListed(const char* path, char* spelling, std::size_t spellingCapacity);
 int PlainFileClose(PlainFile* file);
 std::int64_t PlainFileTell(PlainFile* file);
 int PlainFileSeek(PlainFile* file, std::int64_t offset, int origin);

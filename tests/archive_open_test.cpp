@@ -12,6 +12,7 @@
 #include "archive/archive_open.h"
 #include "platform/kit_core.h"
 #include "tests/support/archive_test_util.h"
+#include "tests/support/hostile_name_table.h"
 
 using namespace archive_test;
 
@@ -76,7 +77,7 @@ TEST(ArchiveOpen, LifeCycleOfAContext) {
     EXPECT_TRUE(IsAllZero(context));
     EXPECT_EQ(CloseArchive(&context), 0); // not open: nothing happens
     ASSERT_EQ(OpenArchiveStreaming(&context, temp.File("a.dat").c_str(), kKey), 0);
-    EXPECT_EQ(PlainFileOpenCount(), filesBefore + 1);
+    EXPECT_EQ(PlainFileOpenCount(), filesBefore); // an open archive holds no descriptor
     EXPECT_STREQ(context.path, temp.File("a.dat").c_str());
     EXPECT_EQ(context.codePage, 0u);
     EXPECT_EQ(context.charSetCode, 0);
@@ -302,6 +303,29 @@ TEST(ArchiveOpen, NoMemoryForTheTablesFailsTheOpen) {
     CloseAndClearArchive(&context);
     EXPECT_EQ(OpenArchiveStreaming(&context, temp.File("a.dat").c_str(), kKey), 0);
     CloseAndClearArchive(&context);
+}
+
+// A stored name is as long as its upper-case form: its terminator is sought within the record alone. A
+// table whose every entry names one record with a name running far past it is refused, from a file and
+// from memory alike, while names that keep to their record open.
+TEST(ArchiveOpen, NameRunningPastItsRecordIsRefused) {
+    TempFolder temp;
+    struct {
+        std::size_t tableSize;
+        std::size_t nameRun;
+        bool opens;
+    } cases[] = {{4096, 3, true}, {4096, 4, false}, {std::size_t{1} << 20, 5000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nameRun);
+        std::vector<std::uint8_t> image = hostile_archive::NameTableImage(c.tableSize, c.nameRun);
+        WriteFile(temp.File("h.dat"), image);
+        ArchiveContext context;
+        ClearArchiveContext(&context);
+        EXPECT_EQ(OpenArchiveStreaming(&context, temp.File("h.dat").c_str(), nullptr), c.opens ? 0 : -1);
+        CloseAndClearArchive(&context);
+        EXPECT_EQ(OpenArchiveFromMemory(&context, image.data(), image.size(), nullptr), c.opens ? 0 : -1);
+        CloseAndClearArchive(&context);
+    }
 }
 
 } // namespace

@@ -58,25 +58,54 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"/g", "\xe3\x83\x87/\x83\x5c\x83\x41.bmp", "/G/\xe3\x83\x87/\x83/\x83\x41.BMP",
                  "/g/\xe3\x83\x87/\x83/\x83\x41.bmp"}));
 
+// Full paths go up to the system's limit: 4095 bytes and the terminator.
 TEST(FullPath, TooLongCountsAsFailureWithoutOverflow) {
     char upper[kFullPathSize];
     char original[kFullPathSize];
-    const std::string longDirectory = "/" + std::string(254, 'd'); // 255 bytes: fits alone
+    const std::string longDirectory = "/" + std::string(4094, 'd'); // 4095 bytes: fits alone
     EXPECT_EQ(BuildFullPaths(longDirectory.c_str(), nullptr, upper, original), 0);
-    EXPECT_EQ(std::string(upper).size(), 255u);
+    EXPECT_EQ(std::string(upper).size(), 4095u);
     EXPECT_EQ(BuildFullPaths(longDirectory.c_str(), "a", upper, original), -1);
     EXPECT_STREQ(upper, "");
     EXPECT_STREQ(original, "");
 
-    const std::string tooLongDirectory = "/" + std::string(255, 'd');
+    const std::string tooLongDirectory = "/" + std::string(4095, 'd');
     EXPECT_EQ(BuildFullPaths(tooLongDirectory.c_str(), nullptr, upper, original), -1);
 
-    const std::string longPath = std::string(300, 'p');
+    const std::string longPath = std::string(4100, 'p');
     EXPECT_EQ(BuildFullPaths("/g", longPath.c_str(), upper, original), -1);
     // ".." shortens again, but the path is taken as the buffers allow it, never beyond.
-    const std::string exact = "/" + std::string(252, 'x'); // 253 bytes
+    const std::string exact = "/" + std::string(4092, 'x'); // 4093 bytes
     EXPECT_EQ(BuildFullPaths("/", (exact + "/y").c_str(), upper, original), 0);
     EXPECT_EQ(BuildFullPaths("/", (exact + "/yz").c_str(), upper, original), -1);
+    // Paths of a few hundred bytes, as deep install folders make them, are ordinary.
+    const std::string deep = "/" + std::string(400, 'e');
+    EXPECT_EQ(BuildFullPaths(deep.c_str(), "Data01/x.bmp", upper, original), 0);
+    EXPECT_EQ(std::string(original), deep + "/Data01/x.bmp");
+}
+
+// Where the caller's own folders begin: after the current directory for a relative path (less what
+// ".." climbs out of it), at the root for an absolute one.
+TEST(FullPath, FoldersTheCallerNamed) {
+    const struct {
+        const char* path;
+        const char* named; // the part of the full path after the folders the caller did not name
+    } cases[] = {
+        {"Data/a.bmp", "/Data/a.bmp"},
+        {"./Data/../Data/a.bmp", "/Data/a.bmp"},
+        {"../Other/a.bmp", "/Other/a.bmp"},
+        {"../../x", "/x"},
+        {"/games/quill/Data/a.bmp", "/games/quill/Data/a.bmp"},
+        {"../../../../../x", "/x"}, // the root is never left
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        char upper[kFullPathSize];
+        char original[kFullPathSize];
+        std::size_t namedFrom = 99;
+        ASSERT_EQ(BuildFullPaths("/games/quill", c.path, upper, original, &namedFrom), 0);
+        EXPECT_STREQ(original + namedFrom, c.named);
+    }
 }
 
 TEST(FullPath, RelativeCurrentDirectoryIsRefused) {
@@ -240,7 +269,7 @@ TEST_F(ArchiveLookupTest, DefaultExtension) {
 TEST_F(ArchiveLookupTest, PathsTooLongAreNotCovered) {
     int index = -1;
     char inner[kFullPathSize];
-    const std::string longPath = "Data02/" + std::string(300, 'x');
+    const std::string longPath = "Data02/" + std::string(kFullPathSize, 'x');
     EXPECT_EQ(LocateArchiveForPath(longPath.c_str(), &index, nullptr, inner), -1);
     EXPECT_EQ(LocateArchiveForPath(nullptr, &index, nullptr, inner), -1);
 }

@@ -1,6 +1,6 @@
 // Wildcard matching and pattern splitting; searches inside archives and plain folders.
 #include "archive/directory_search.h"
-#include "archive/wildcard_match.h"
+#include "platform/kit_core.h"
 
 #include <gtest/gtest.h>
 
@@ -229,6 +229,43 @@ TEST_F(SearchTest, NamesTooLongForTheRecordAreLeftOut) {
     WriteArchive("Long.dat", {File(longName, Bytes("l")), File("Short", Bytes("s"))});
     EXPECT_EQ(Search("Long/*"), (std::vector<std::string>{".", "Short"}));
     EXPECT_EQ(Search("Long/L*"), std::vector<std::string>{});
+}
+
+// One matcher serves both searches: names that a shell-style matcher would take apart differently ('['
+// as a set, several dots, a star before a repeated letter) list alike from the folder and the archive.
+TEST_F(SearchTest, FolderAndArchiveAgreeOnEveryPattern) {
+    const std::vector<std::string> names = {"[b]1.txt", "b1.txt", "a.b.c",     "abcabc",
+                                            "ABAB",     "x",      "mixed.Case"};
+    std::vector<ArchiveWriterNode> members;
+    for (const auto& name : names) {
+        members.push_back(File(name, Bytes(name)));
+        WriteFile("Plain/" + name, name);
+    }
+    WriteArchive("Packed.dat", members);
+    const struct {
+        const char* pattern;
+        std::set<std::string> expected; // besides "." and ".."
+    } cases[] = {
+        {"*", {names.begin(), names.end()}},
+        {"*.*", {names.begin(), names.end()}},
+        {"[b]*", {"[b]1.txt"}},
+        {"[*", {"[b]1.txt"}},
+        {"?1.txt", {"b1.txt"}},
+        {"*1*", {"[b]1.txt", "b1.txt"}},
+        {"*.c", {"a.b.c"}},
+        {"a*c", {"a.b.c", "abcabc"}},
+        {"*B", {"ABAB"}},
+        {"*bc", {"abcabc"}},
+        {"?", {"x"}},
+        {"MIXED.*", {"mixed.Case"}},
+        {"*.case", {"mixed.Case"}},
+        {"nothing*", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        EXPECT_EQ(WithoutDots(Search(std::string("Plain/") + c.pattern)), c.expected);
+        EXPECT_EQ(WithoutDots(Search(std::string("Packed/") + c.pattern)), c.expected);
+    }
 }
 
 } // namespace

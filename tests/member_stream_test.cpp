@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -267,6 +268,106 @@ TEST_F(MemberStreamTest, DamagedCompressedMemberFailsItsOpenOrReadsOtherBytes) {
         } else {
             EXPECT_EQ(KitMemoryBlockCount(), blocks);
         }
+    }
+}
+
+// ---- Deferred mode ------------------------------------------------------------------------------------
+
+// The archive file's own bytes at a member position: what a deferred read leaves before its deciphering.
+std::vector<std::uint8_t> StoredBytes(const std::string& archive, std::uint32_t dataStart,
+                                      const ArchiveWriterFilePlacement& member, std::size_t at,
+                                      std::size_t n) {
+    std::ifstream in(archive, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(dataStart + member.dataAddress + at));
+    std::vector<std::uint8_t> bytes(n);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(n));
+    return bytes;
+}
+
+// A deferred read returns its count at once with the bytes still enciphered; whatever operation comes
+// next on the stream, or an idle check, leaves them plain.
+TEST_F(MemberStreamTest, DeferredReadOfAStoredMemberIsDecipheredByTheNextOperation) {
+    const std::vector<std::uint8_t> noise = NoiseBytes(600, 9);
+    for (int version : {4, 5}) {
+        SCOPED_TRACE(version);
+        CloseAndClearArchive(&archive_);
+        const ArchiveWriterLayout layout = WriteArchive("s.dat", {File("Noise", noise)}, version, false);
+        Open("s.dat");
+        ASSERT_EQ(layout.files.size(), 1u);
+        const std::vector<std::uint8_t> stored =
+            StoredBytes("s.dat", layout.dataStart, layout.files[0], 100, 50);
+        ASSERT_NE(stored, std::vector<std::uint8_t>(noise.begin() + 100, noise.begin() + 150));
+
+        using Finish = std::function<void(ArchiveFileStream*)>;
+        const std::pair<const char*, Finish> finishers[] = {
+            {"idle check", [](ArchiveFileStream* s) { EXPECT_EQ(CompleteDeferredStreamStep(s), 1); }},
+            {"tell", [](ArchiveFileStream* s) { EXPECT_EQ(TellArchiveFileStream(s), 150); }},
+            {"seek", [](ArchiveFileStream* s) { SeekArchiveFileStream(s, 0, 1); }},
+            {"eof", [](ArchiveFileStream* s) { EXPECT_EQ(EofArchiveFileStream(s), 0); }},
+            {"read",
+             [](ArchiveFileStream* s) {
+                 std::uint8_t next[1];
+                 EXPECT_EQ(ReadArchiveFileStream(s, next, 1), 1u);
+             }},
+        };
+        for (const auto& [what, finish] : finishers) {
+            SCOPED_TRACE(what);
+            ArchiveFileStream stream;
+            ASSERT_EQ(OpenArchiveFileStream(&stream, &archive_, "NOISE", 1), 0);
+            EXPECT_EQ(stream.pendingStep, 0);
+            SeekArchiveFileStream(&stream, 100, 0);
+            std::vector<std::uint8_t> bytes(50);
+            ASSERT_EQ(ReadArchiveFileStream(&stream, bytes.data(), bytes.size()), 50u);
+            EXPECT_EQ(stream.pendingStep, 2);
+            EXPECT_EQ(bytes, stored);
+            finish(&stream);
+            EXPECT_EQ(stream.pendingStep, std::string(what) == "read" ? 2 : 0); // a read leaves its own
+            EXPECT_EQ(bytes, std::vector<std::uint8_t>(noise.begin() + 100, noise.begin() + 150));
+            EXPECT_EQ(CloseArchiveFileStream(&stream), 0);
+        }
+        // Closing finishes the step too, before the record is cleared.
+        ArchiveFileStream stream;
+        ASSERT_EQ(OpenArchiveFileStream(&stream, &archive_, "NOISE", 1), 0);
+        std::vector<std::uint8_t> bytes(600);
+        ASSERT_EQ(ReadArchiveFileStream(&stream, bytes.data(), bytes.size()), 600u);
+        EXPECT_EQ(CloseArchiveFileStream(&stream), 0);
+        EXPECT_EQ(bytes, noise);
+    }
+}
+
+// A compressed member opened deferred holds its block raw until the first operation decodes it.
+TEST_F(MemberStreamTest, DeferredOpenOfACompressedMemberReadsCorrectly) {
+    const std::vector<std::uint8_t> pattern = PatternBytes(7000);
+    for (int version : {2, 4, 5}) {
+        SCOPED_TRACE(version);
+        CloseAndClearArchive(&archive_);
+        const ArchiveWriterLayout layout = WriteArchive("c.dat", {File("P", pattern)}, version, true);
+        ASSERT_TRUE(layout.files[0].compressed);
+        Open("c.dat");
+        const long blocks = KitMemoryBlockCount();
+        const int files = PlainFileOpenCount();
+        ArchiveFileStream stream;
+        ASSERT_EQ(OpenArchiveFileStream(&stream, &archive_, "P", 1), 0);
+        EXPECT_EQ(stream.pendingStep, 1);
+        EXPECT_EQ(PlainFileOpenCount(), files + 1);
+        EXPECT_NE(stream.raw, nullptr);
+        EXPECT_EQ(stream.decoded, nullptr);
+        EXPECT_EQ(ReadAll(&stream, 1000), pattern);
+        EXPECT_EQ(stream.raw, nullptr);
+        EXPECT_EQ(PlainFileOpenCount(), files); // the block is decoded: its file is let go
+        EXPECT_EQ(CloseArchiveFileStream(&stream), 0);
+        EXPECT_EQ(KitMemoryBlockCount(), blocks);
+
+        // An idle check alone does the work; closing a stream whose step still waits frees everything.
+        ASSERT_EQ(OpenArchiveFileStream(&stream, &archive_, "P", 1), 0);
+        EXPECT_EQ(CompleteDeferredStreamStep(&stream), 1);
+        EXPECT_EQ(stream.pendingStep, 0);
+        EXPECT_EQ(TellArchiveFileStream(&stream), 0);
+        EXPECT_EQ(CloseArchiveFileStream(&stream), 0);
+        ASSERT_EQ(OpenArchiveFileStream(&stream, &archive_, "P", 1), 0);
+        EXPECT_EQ(CloseArchiveFileStream(&stream), 0);
+        EXPECT_EQ(KitMemoryBlockCount(), blocks);
+        EXPECT_EQ(PlainFileOpenCount(), files);
     }
 }
 

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 
 #include <cstdio>
 #include <cstring>
@@ -15,6 +19,7 @@
 
 #include "archive/archive_settings.h"
 #include "archive/archive_table.h"
+#include "platform/core/plain_path.h"
 #include "platform/kit_core.h"
 #include "platform/kit_stream_routing.h"
 #include "tests/support/test_archives.h"
@@ -152,7 +157,7 @@ TEST_F(StreamOperationsTest, CurrentDirectoryTooLongForTheBufferIsAFailure) {
     std::memset(buffer, 'x', sizeof buffer);
     EXPECT_EQ(StreamGetCurrentDirectory(buffer), -1);
     EXPECT_STREQ(buffer, "");
-    // Paths under it cannot be covered by an archive, but the plain file is still found.
+    // The lookup reads the real current directory, whatever the buffer of this slot holds.
     Write("plain.txt", "abc");
     const std::uintptr_t h = StreamOpen("plain.txt", 0, 1, 0);
     EXPECT_NE(h, 0u);
@@ -309,6 +314,204 @@ TEST_F(ArchiveStreamTest, CloseAfterTheLayerIsShutDown) {
     EXPECT_EQ(StreamClose(again), 0);
 }
 
+// A game installed deep in the file system: its full paths run past 300 bytes, and its data still comes
+// from its archives, by relative and by absolute path.
+TEST_F(ArchiveStreamTest, DeepInstallFolderReadsFromItsArchives) {
+    fs::path deep = folder_;
+    while (deep.string().size() < 320) deep /= std::string(50, 'g');
+    fs::create_directories(deep);
+    fs::current_path(deep);
+    WriteArchive("Data01.dat",
+                 {File("Title.bmp", Bytes("title from the archive")), File("Sheet.bmp", PatternBytes(5000))});
+    Write("Data01/Title.bmp", "plain title");
+    for (const std::string& path : {std::string("Data01/Title.bmp"), std::string("data01/TITLE.BMP"),
+                                    (deep / "Data01" / "Title.bmp").string()}) {
+        SCOPED_TRACE(path);
+        ASSERT_GT(path.size() + (path[0] == '/' ? 0 : deep.string().size()), 300u);
+        const std::uintptr_t h = StreamOpen(path.c_str(), 0, 1, 0);
+        ASSERT_NE(h, 0u);
+        char bytes[64] = {};
+        EXPECT_EQ(StreamRead(bytes, 1, sizeof bytes, h), 22u);
+        EXPECT_EQ(std::string(bytes, 22), "title from the archive");
+        EXPECT_EQ(StreamClose(h), 0);
+    }
+    std::vector<unsigned char> sheet;
+    const std::uintptr_t h = StreamOpen("Data01/Sheet.bmp", 0, 1, 0);
+    ASSERT_NE(h, 0u);
+    sheet.resize(5000);
+    EXPECT_EQ(StreamRead(sheet.data(), sheet.size(), 1, h), 1u);
+    EXPECT_EQ(StreamClose(h), 0);
+    EXPECT_EQ(std::vector<std::uint8_t>(sheet.begin(), sheet.end()), PatternBytes(5000));
+    fs::current_path(folder_);
+}
+
+// Only folders the caller named are looked at for an archive. An archive beside a folder that merely
+// holds the game, in any letter case, neither stands in for the game's data nor hides its plain files;
+// named by the path, the same archive is used.
+TEST_F(ArchiveStreamTest, ArchivesAboveTheNamedFoldersAreIgnored) {
+    const fs::path game = folder_ / "Games" / "Quill";
+    Write(game / "Data" / "a.txt", "the game's own a");
+    Write(game / "Data" / "b.txt", "the game's own b");
+    for (const char* planted : {"GAMES.DAT", "Games.dat", "games.dAt"}) {
+        SCOPED_TRACE(planted);
+        fs::current_path(folder_);
+        WriteArchive(planted, {Folder("Quill", {Folder("Data", {File("a.txt", Bytes("planted a"))})})});
+        fs::current_path(game);
+        struct {
+            std::string path;
+            const char* expected;
+        } cases[] = {
+            {"Data/a.txt", "the game's own a"},
+            {"Data/b.txt", "the game's own b"}, // not hidden by the archive that lacks it
+            {"./Data/../Data/a.txt", "the game's own a"},
+            {"../Quill/Data/a.txt", "the game's own a"},       // names Quill, not Games
+            {(game / "Data" / "a.txt").string(), "planted a"}, // an absolute path names every folder
+            {"../../Games/Quill/Data/a.txt", "planted a"},     // and so does one that climbs to it
+            {"Data/a.txt", "the game's own a"},                // the cached archive is not the caller's
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.path);
+            const std::uintptr_t h = StreamOpen(c.path.c_str(), 0, 1, 0);
+            char bytes[64] = {};
+            const std::size_t n = h == 0 ? 0 : StreamRead(bytes, 1, sizeof bytes, h);
+            EXPECT_EQ(std::string(bytes, n), c.expected);
+            if (h != 0) {
+                EXPECT_EQ(StreamClose(h), 0);
+            }
+        }
+        CollectUnusedArchives();
+        fs::remove(folder_ / planted);
+    }
+    fs::current_path(folder_);
+}
+
+// In deferred mode the bytes of a read are final once the idle check says 1, or after the next call.
+TEST_F(ArchiveStreamTest, DeferredReadsThroughTheStreamOperations) {
+    WriteArchive("Data03.dat",
+                 {File("Stored.bin", NoiseBytes(64, 5)), File("Packed.bin", PatternBytes(4000))}, 5, true);
+    const std::vector<std::uint8_t> noise = NoiseBytes(64, 5);
+    std::vector<std::uint8_t> bytes(64);
+    std::uintptr_t h = StreamOpen("Data03/Stored.bin", 0, 1, 1);
+    ASSERT_NE(h, 0u);
+    EXPECT_EQ(StreamRead(bytes.data(), 1, bytes.size(), h), 64u);
+    EXPECT_EQ(StreamIsIdle(h), 1);
+    EXPECT_EQ(bytes, noise);
+    EXPECT_EQ(StreamSeek(h, 32, 0), 0);
+    EXPECT_EQ(StreamRead(bytes.data(), 1, 8, h), 8u);
+    EXPECT_EQ(StreamTell(h), 40);
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 8),
+              std::vector<std::uint8_t>(noise.begin() + 32, noise.begin() + 40));
+    EXPECT_EQ(StreamClose(h), 0);
+
+    h = StreamOpen("Data03/Packed.bin", 0, 1, 1);
+    ASSERT_NE(h, 0u);
+    EXPECT_EQ(StreamIsIdle(h), 1);
+    std::vector<std::uint8_t> packed(4000);
+    EXPECT_EQ(StreamRead(packed.data(), packed.size(), 1, h), 1u);
+    EXPECT_EQ(packed, PatternBytes(4000));
+    EXPECT_EQ(StreamClose(h), 0);
+}
+
+// Lookups reuse what they learnt of the folders: an archive named in another letter case is opened by
+// its spelling on disk from then on, and a folder's listing is read again only once the folder changes.
+TEST_F(ArchiveStreamTest, LookupsDoNotListFoldersAgainUntilTheyChange) {
+    Write("Data/f.txt", "plain f");
+    const auto settle = [](const fs::path& folder) {
+        fs::last_write_time(folder, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    };
+    settle(folder_);
+    const auto readAll = [](const char* path) {
+        const std::uintptr_t h = StreamOpen(path, 0, 1, 0);
+        char bytes[64] = {};
+        const std::size_t n = h == 0 ? 0 : StreamRead(bytes, 1, sizeof bytes, h);
+        if (h != 0) StreamClose(h);
+        return std::string(bytes, n);
+    };
+    EXPECT_EQ(readAll("Data/f.txt"), "plain f");
+    const long listed = PlainFolderListingCount();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(readAll("Data/f.txt"), "plain f");
+    EXPECT_EQ(PlainFolderListingCount(), listed);
+
+    // A new archive changes the folder, and the next open sees it.
+    WriteArchive("DATA.DAT", {File("f.txt", Bytes("archived f"))});
+    EXPECT_EQ(readAll("Data/f.txt"), "archived f");
+    settle(folder_);
+    CollectUnusedArchives();
+    EXPECT_EQ(readAll("data/F.TXT"), "archived f");
+    const long afterArchive = PlainFolderListingCount();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(readAll("Data/f.txt"), "archived f");
+    EXPECT_EQ(PlainFolderListingCount(), afterArchive);
+}
+
+// Restores the soft descriptor limit on the way out.
+class DescriptorLimit {
+  public:
+    explicit DescriptorLimit(rlim_t soft) {
+        getrlimit(RLIMIT_NOFILE, &saved_);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = soft;
+        ok_ = setrlimit(RLIMIT_NOFILE, &lowered) == 0;
+    }
+    ~DescriptorLimit() { setrlimit(RLIMIT_NOFILE, &saved_); }
+    bool ok() const { return ok_; }
+
+  private:
+    rlimit saved_{};
+    bool ok_ = false;
+};
+
+// Idle archives hold no descriptor: members of 300 archives opened in turn under a limit of 128.
+TEST_F(ArchiveStreamTest, ManyArchivesUnderASmallDescriptorLimit) {
+    WriteArchive("Many/A0.dat", {File("M", Bytes("member")), File("P", PatternBytes(2000))}, 5, true);
+    for (int i = 1; i < 300; ++i) fs::copy_file("Many/A0.dat", "Many/A" + std::to_string(i) + ".dat");
+    DescriptorLimit limit(128);
+    ASSERT_TRUE(limit.ok());
+    const int filesBefore = PlainFileOpenCount();
+    for (int i = 0; i < 300; ++i) {
+        for (const char* member : {"/M", "/P"}) {
+            const std::string path = "Many/A" + std::to_string(i) + member;
+            const std::uintptr_t h = StreamOpen(path.c_str(), 0, 1, 0);
+            ASSERT_NE(h, 0u) << path;
+            char byte = 0;
+            EXPECT_EQ(StreamRead(&byte, 1, 1, h), 1u);
+            EXPECT_EQ(StreamClose(h), 0);
+        }
+    }
+    EXPECT_EQ(CountOpenArchives(), 300);
+    EXPECT_EQ(PlainFileOpenCount(), filesBefore);
+}
+
+// When the system has no descriptor left, idle archives are closed and the open is tried once more;
+// a failure that remains leaves nothing behind.
+TEST_F(ArchiveStreamTest, RefusedDescriptorsCollectIdleArchivesAndFailCleanly) {
+    WriteArchive("Other.dat", {File("O", Bytes("other"))});
+    for (const char* path : {"Other/O", "Data02/Shot01.wav"}) {
+        const std::uintptr_t warm = StreamOpen(path, 0, 1, 0);
+        ASSERT_NE(warm, 0u);
+        EXPECT_EQ(StreamClose(warm), 0);
+    }
+    ASSERT_EQ(CountOpenArchives(), 2);
+    DescriptorLimit limit(64);
+    ASSERT_TRUE(limit.ok());
+    std::vector<int> taken;
+    for (int fd; (fd = ::dup(0)) >= 0;) taken.push_back(fd);
+    ASSERT_EQ(errno, EMFILE);
+    const long blocks = KitMemoryBlockCount();
+    EXPECT_EQ(StreamOpen("Data02/Shot01.wav", 0, 1, 0), 0u);
+    EXPECT_EQ(CountOpenArchives(), 1); // the idle one was collected; the one in use was kept
+    EXPECT_EQ(StreamOpen("Data02/OnlyPlain.wav", 0, 1, 0), 0u);
+    EXPECT_EQ(CountOpenStreams(), 0);
+    EXPECT_LE(KitMemoryBlockCount(), blocks);
+    ::close(taken.back());
+    taken.pop_back();
+    const std::uintptr_t h = StreamOpen("Data02/Shot01.wav", 0, 1, 0);
+    EXPECT_NE(h, 0u);
+    if (h != 0) {
+        EXPECT_EQ(StreamClose(h), 0);
+    }
+    for (int fd : taken) ::close(fd);
+}
+
 // ---- The routing switch ------------------------------------------------------------------------------
 
 class RoutingTest : public ArchiveStreamTest {
@@ -370,6 +573,37 @@ TEST_F(RoutingTest, CallersOwnSetSurvivesAChange) {
     EXPECT_EQ(IsDefaultStreamSet(), 0);
     ChangeArchivesOff(1);
     EXPECT_EQ(IsDefaultStreamSet(), 1);
+}
+
+// A file stays with the set that opened it: switching archives off (or installing another set) while it
+// is open neither sends its handle to the plain set nor loses it.
+TEST_F(RoutingTest, OpenFilesStayWithTheSetThatOpenedThem) {
+    SelectDefaultStreamSet(nullptr);
+    const KitFileHandle member = KitFileOpen("Data02/Shot01.wav", 0, 1, 0);
+    ASSERT_NE(member, 0u);
+    ChangeArchivesOff(1);
+    const KitFileHandle plain = KitFileOpen("Data02/Shot01.wav", 0, 1, 0);
+    ASSERT_NE(plain, 0u);
+    char bytes[64] = {};
+    EXPECT_EQ(KitFileSeek(member, 10, 0), 0);
+    EXPECT_EQ(KitFileRead(bytes, 1, sizeof bytes, member), 10u);
+    EXPECT_EQ(std::string(bytes, 10), "ABCDEFGHIJ");
+    EXPECT_EQ(KitFileTell(member), 20);
+    EXPECT_EQ(KitFileIsIdle(member), 1);
+    EXPECT_EQ(KitFileClose(member), 0);
+    EXPECT_EQ(CountOpenStreams(), 0);
+
+    // Back on, and with a caller's own set installed: the plain file is still the plain set's.
+    ChangeArchivesOff(0);
+    StreamFunctionTable own = kArchiveStreamSet;
+    own.read = [](void*, std::size_t, std::size_t, KitFileHandle) -> std::size_t { return 0; };
+    SelectDefaultStreamSet(&own);
+    EXPECT_EQ(KitFileRead(bytes, 1, 5, plain), 5u);
+    EXPECT_EQ(std::string(bytes, 5), "plain");
+    EXPECT_EQ(KitFileEof(plain), 0);
+    EXPECT_EQ(KitFileClose(plain), 0);
+    EXPECT_EQ(KitFileClose(plain), -1); // closed handles mean nothing any more
+    EXPECT_EQ(KitFileRead(bytes, 1, 1, member), 0u);
 }
 
 } // namespace

@@ -31,24 +31,58 @@ int PlainFileOpenCount() {
     return g_openCount.load();
 }
 
-PlainFile* PlainFileOpen(const char* path, int /*cacheFlag*/, int /*unused*/, int /*asyncFlag*/) {
+PlainFile* PlainFileOpenSpelled(const char* path, char* spelling, std::size_t spellingCapacity) {
+    if (path == nullptr || path[0] == '\0') return nullptr;
+    // The path as written first: one system call for the common case. Only a name that is not there
+    // costs a look for it in another letter case.
+    const char* opened = path;
     char resolved[PATH_MAX];
-    if (ResolvePlainPath(path, resolved, sizeof(resolved)) != 0) return nullptr;
-    const int descriptor = ::open(resolved, O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) return nullptr;
+    int descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        if (errno != ENOENT && errno != ENOTDIR) return nullptr; // EMFILE and ENFILE reach the caller
+        if (ResolvePlainPathCaseless(path, resolved, sizeof(resolved)) != 0) {
+            errno = ENOENT;
+            return nullptr;
+        }
+        descriptor = ::open(resolved, O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0) return nullptr;
+        opened = resolved;
+    }
     struct stat info;
     if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(descriptor);
+        errno = EISDIR;
+        return nullptr;
+    }
+    if (spelling != nullptr && CopyStringBounded(spelling, spellingCapacity, opened) < 0) {
+        ::close(descriptor);
+        errno = ENAMETOOLONG;
         return nullptr;
     }
     PlainFile* file =
         new (std::nothrow) PlainFile{descriptor, static_cast<std::uint64_t>(info.st_size), 0, 0};
     if (file == nullptr) {
         ::close(descriptor);
+        errno = ENOMEM;
         return nullptr;
     }
     ++g_openCount;
     return file;
+}
+
+PlainFile* PlainFileOpenListed(const char* path, char* spelling, std::size_t spellingCapacity) {
+    if (path == nullptr || path[0] == '\0') return nullptr;
+    char resolved[PATH_MAX];
+    errno = 0;
+    if (ResolvePlainPathCaseless(path, resolved, sizeof(resolved)) != 0) {
+        if (errno != EMFILE && errno != ENFILE) errno = ENOENT;
+        return nullptr;
+    }
+    return PlainFileOpenSpelled(resolved, spelling, spellingCapacity);
+}
+
+PlainFile* PlainFileOpen(const char* path, int /*cacheFlag*/, int /*unused*/, int /*asyncFlag*/) {
+    return PlainFileOpenSpelled(path, nullptr, 0);
 }
 
 int PlainFileClose(PlainFile* file) {

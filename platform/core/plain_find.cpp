@@ -1,12 +1,12 @@
-// Folder search for the plain-file set: wildcard patterns ('*', '?') matched without regard to case,
-// as the system the data was made on does.
+// Folder search for the plain-file set: wildcard patterns ('*', '?') matched without regard to ASCII
+// case, as the system the data was made on does, by the same matcher as searches inside archives.
+// Names are bytes here: no lead-byte rule applies to the file system's names.
 #include "platform/kit_plain_file.h"
 
 #include "platform/core/plain_path.h"
 #include "platform/kit_core.h"
 
 #include <dirent.h>
-#include <fnmatch.h>
 #include <sys/stat.h>
 
 #include <climits>
@@ -19,15 +19,22 @@ namespace {
 struct PlainFindState {
     DIR* dir;
     char folder[PATH_MAX];
-    char pattern[260];
+    char pattern[260]; // upper-cased
 };
+
+void UpperAscii(char* text) {
+    for (; *text != '\0'; ++text) {
+        if (*text >= 'a' && *text <= 'z') *text = static_cast<char>(*text - 'a' + 'A');
+    }
+}
 
 // Next entry of the folder that matches; false when the folder is exhausted.
 bool NextMatch(PlainFindState* state, KitFindData* out) {
     while (const dirent* entry = ::readdir(state->dir)) {
-        // "*.*" names every entry, extension or not, as callers from the data's home system expect.
-        const char* pattern = std::strcmp(state->pattern, "*.*") == 0 ? "*" : state->pattern;
-        if (::fnmatch(pattern, entry->d_name, FNM_CASEFOLD) != 0) continue;
+        char upper[sizeof(entry->d_name)];
+        if (CopyStringBounded(upper, sizeof(upper), entry->d_name) < 0) continue;
+        UpperAscii(upper);
+        if (MatchWildcardBytes(upper, state->pattern, -1) != 0) continue;
         if (out == nullptr) return true;
         std::memset(out, 0, sizeof(*out));
         if (CopyStringBounded(out->name, sizeof(out->name), entry->d_name) < 0) continue;
@@ -63,6 +70,7 @@ std::intptr_t PlainFindFirst(const char* pattern, KitFindData* out) {
         delete state;
         return -1;
     }
+    UpperAscii(state->pattern);
     char folder[PATH_MAX];
     if (slash == nullptr) {
         std::strcpy(folder, ".");

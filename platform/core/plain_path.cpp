@@ -1,14 +1,26 @@
 // Data paths come from Windows-minded callers ("Data01/KSPN_Title.bmp" for data01/kspn_title.bmp), so a
 // path that does not exist as written is matched component by component without regard to case.
+//
+// Reading a folder to match one name is the expensive part, and the same folders are asked about on
+// every open (is there an archive beside this data folder?). A folder's listing is therefore kept and
+// reused while the folder's modification time, device and inode stay the same. File times come from a
+// coarse clock, so a folder changed within the same tick as it was read could keep its time: a listing
+// is kept only once its folder's time lies safely in the past, and read anew until then.
 #include "platform/core/plain_path.h"
 
 #include "platform/kit_core.h"
 
 #include <dirent.h>
-#include <strings.h>
 #include <sys/stat.h>
+#include <time.h>
 
+#include <atomic>
+#include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -21,6 +33,16 @@ bool IsSeparator(char c) {
     return c == '/' || c == '\\';
 }
 
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string LowerAscii(const char* text, std::size_t length) {
+    std::string lower(text, length);
+    for (char& c : lower) c = LowerAscii(c);
+    return lower;
+}
+
 // Appends text of the given length to buffer (holding used bytes); false when it does not fit.
 bool Append(char* buffer, std::size_t capacity, std::size_t* used, const char* text, std::size_t length) {
     if (*used + length + 1 > capacity) return false;
@@ -30,31 +52,103 @@ bool Append(char* buffer, std::size_t capacity, std::size_t* used, const char* t
     return true;
 }
 
-// Finds in folder the entry whose name equals the component without regard to ASCII case. Among several,
-// the smallest by byte order wins so that the choice does not depend on the directory's order.
-bool MatchComponent(const char* folder, const char* component, std::size_t length, char* found,
-                    std::size_t foundCapacity) {
+std::int64_t Nanoseconds(const timespec& t) {
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// A listing is trusted once its folder's time is this far behind the moment it was read: more than
+// the file system's clock tick, so that any later change gives the folder a new time.
+constexpr std::int64_t kSettledNanoseconds = 100 * 1000000;
+constexpr std::size_t kListingSlots = 64;
+
+struct FolderListing {
+    std::string folder;
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::int64_t modified = 0;
+    // Lower-cased name -> the name on disk; among several names alike the smallest by byte order, so
+    // that the choice does not depend on the folder's order.
+    std::unordered_map<std::string, std::string> names;
+    std::unordered_set<std::string> exact; // every name as it is on disk
+};
+
+std::mutex g_listingMutex;
+FolderListing g_listings[kListingSlots];
+std::size_t g_nextListingSlot = 0;
+std::atomic<long> g_listingReads{0};
+
+bool ReadListing(const char* folder, FolderListing* out) {
     DIR* dir = ::opendir(folder[0] != '\0' ? folder : ".");
     if (dir == nullptr) return false;
-    bool matched = false;
+    ++g_listingReads;
+    out->names.clear();
+    out->exact.clear();
     while (const dirent* entry = ::readdir(dir)) {
-        if (std::strlen(entry->d_name) != length) continue;
-        if (::strncasecmp(entry->d_name, component, length) != 0) continue;
-        if (matched && std::strcmp(entry->d_name, found) >= 0) continue;
-        if (length + 1 > foundCapacity) continue;
-        std::memcpy(found, entry->d_name, length + 1);
-        matched = true;
+        const std::size_t length = std::strlen(entry->d_name);
+        out->exact.emplace(entry->d_name, length);
+        auto [it, inserted] = out->names.emplace(LowerAscii(entry->d_name, length), entry->d_name);
+        if (!inserted && std::strcmp(entry->d_name, it->second.c_str()) < 0) it->second = entry->d_name;
     }
     ::closedir(dir);
+    return true;
+}
+
+// Finds in folder (whose status the caller has) the entry whose name equals the component without
+// regard to ASCII case; false when there is none.
+bool MatchInListing(const char* folder, const struct stat& info, const char* component, std::size_t length,
+                    char* found, std::size_t foundCapacity) {
+    const std::string key = LowerAscii(component, length);
+    auto answer = [&](const FolderListing& listing) {
+        // The name as written wins over names that differ from it only in case.
+        if (listing.exact.count(std::string(component, length)) != 0) {
+            if (length + 1 > foundCapacity) return false;
+            std::memcpy(found, component, length);
+            found[length] = '\0';
+            return true;
+        }
+        const auto it = listing.names.find(key);
+        if (it == listing.names.end() || it->second.size() + 1 > foundCapacity) return false;
+        std::memcpy(found, it->second.c_str(), it->second.size() + 1);
+        return true;
+    };
+    const std::int64_t modified = Nanoseconds(info.st_mtim);
+    std::lock_guard<std::mutex> lock(g_listingMutex);
+    for (const FolderListing& listing : g_listings) {
+        if (listing.inode == info.st_ino && listing.device == info.st_dev && listing.modified == modified &&
+            listing.folder == folder) {
+            return answer(listing);
+        }
+    }
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    FolderListing fresh;
+    if (!ReadListing(folder, &fresh)) return false;
+    const bool matched = answer(fresh);
+    if (Nanoseconds(now) - modified > kSettledNanoseconds) {
+        fresh.folder = folder;
+        fresh.device = info.st_dev;
+        fresh.inode = info.st_ino;
+        fresh.modified = modified;
+        // A folder known under this name but changed since replaces its old listing in place.
+        std::size_t slot = g_nextListingSlot;
+        for (std::size_t i = 0; i < kListingSlots; ++i) {
+            if (g_listings[i].folder == folder) slot = i;
+        }
+        if (slot == g_nextListingSlot) g_nextListingSlot = (g_nextListingSlot + 1) % kListingSlots;
+        g_listings[slot] = std::move(fresh);
+    }
     return matched;
 }
 
-} // namespace
+bool MatchComponent(const char* folder, const char* component, std::size_t length, char* found,
+                    std::size_t foundCapacity) {
+    struct stat info;
+    if (::stat(folder[0] != '\0' ? folder : ".", &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+    return MatchInListing(folder, info, component, length, found, foundCapacity);
+}
 
-int ResolvePlainPath(const char* path, char* resolved, std::size_t capacity) {
-    if (path == nullptr || resolved == nullptr || capacity == 0 || path[0] == '\0') return -1;
-    if (Exists(path)) return CopyStringBounded(resolved, capacity, path) < 0 ? -1 : 0;
-
+// Every component in turn: as written when it exists, else matched in its folder's listing.
+int ResolveByComponents(const char* path, char* resolved, std::size_t capacity) {
     std::size_t used = 0;
     resolved[0] = '\0';
     const char* p = path;
@@ -72,15 +166,13 @@ int ResolvePlainPath(const char* path, char* resolved, std::size_t capacity) {
             if (used > 0 && resolved[used - 1] != '/' && !Append(resolved, capacity, &used, "/", 1))
                 return -1;
             const std::size_t folderLength = used;
-            // Probe the component as written first; only a miss costs a directory scan.
+            // Probe the component as written first; only a miss costs a look at the listing.
             if (!Append(resolved, capacity, &used, p, length)) return -1;
             if (!special && !Exists(resolved)) {
                 resolved[folderLength] = '\0';
                 used = folderLength;
                 if (length >= sizeof(name)) return -1;
-                char folder[4096];
-                if (CopyStringBounded(folder, sizeof(folder), resolved) < 0) return -1;
-                if (!MatchComponent(folder, p, length, name, sizeof(name))) return -1;
+                if (!MatchComponent(resolved, p, length, name, sizeof(name))) return -1;
                 if (!Append(resolved, capacity, &used, name, length)) return -1;
             }
         }
@@ -88,4 +180,67 @@ int ResolvePlainPath(const char* path, char* resolved, std::size_t capacity) {
         while (IsSeparator(*p)) ++p;
     }
     return (used > 0 && Exists(resolved)) ? 0 : -1;
+}
+
+} // namespace
+
+int ResolvePlainPath(const char* path, char* resolved, std::size_t capacity) {
+    if (path == nullptr || resolved == nullptr || capacity == 0 || path[0] == '\0') return -1;
+    if (Exists(path)) return CopyStringBounded(resolved, capacity, path) < 0 ? -1 : 0;
+    return ResolvePlainPathCaseless(path, resolved, capacity);
+}
+
+int ResolvePlainPathCaseless(const char* path, char* resolved, std::size_t capacity) {
+    if (path == nullptr || resolved == nullptr || capacity == 0 || path[0] == '\0') return -1;
+    // The common miss: the folder is spelled right and only the last name may differ in case (or be
+    // absent). One status call on the folder and its kept listing answer it.
+    const std::size_t length = std::strlen(path);
+    std::size_t slash = length;
+    while (slash > 0 && path[slash - 1] != '/') --slash;
+    const char* last = path + slash;
+    const std::size_t lastLength = length - slash;
+    const bool plainLast = lastLength > 0 && std::strchr(last, '\\') == nullptr &&
+                           !(lastLength == 1 && last[0] == '.') &&
+                           !(lastLength == 2 && last[0] == '.' && last[1] == '.');
+    if (plainLast && slash > 0 && slash < capacity && std::memchr(path, '\\', slash) == nullptr) {
+        char folder[4096];
+        if (slash >= sizeof(folder)) return -1;
+        std::memcpy(folder, path, slash);
+        folder[slash > 1 ? slash - 1 : 1] = '\0'; // "/x" keeps its root
+        struct stat info;
+        if (::stat(folder, &info) == 0 && S_ISDIR(info.st_mode)) {
+            char name[256];
+            if (lastLength >= sizeof(name) ||
+                !MatchInListing(folder, info, last, lastLength, name, sizeof(name)))
+                return -1;
+            std::size_t used = 0;
+            resolved[0] = '\0';
+            if (!Append(resolved, capacity, &used, path, slash) ||
+                !Append(resolved, capacity, &used, name, lastLength))
+                return -1;
+            return 0;
+        }
+    } else if (plainLast && slash == 0 && std::strchr(path, '\\') == nullptr) {
+        // A bare name: the current folder's listing.
+        struct stat info;
+        char name[256];
+        if (lastLength >= sizeof(name) || ::stat(".", &info) != 0) return -1;
+        if (!MatchInListing("", info, last, lastLength, name, sizeof(name))) return -1;
+        return CopyStringBounded(resolved, capacity, name) < 0 ? -1 : 0;
+    }
+    return ResolveByComponents(path, resolved, capacity);
+}
+
+int PlainFolderMayHold(const char* folder, const char* name, std::size_t length) {
+    if (folder == nullptr || name == nullptr || length == 0) return 1;
+    char found[256];
+    if (length >= sizeof(found)) return 1;
+    struct stat info;
+    if (::stat(folder[0] != '\0' ? folder : ".", &info) != 0) return 1; // let the open find out
+    if (!S_ISDIR(info.st_mode)) return 0;
+    return MatchInListing(folder, info, name, length, found, sizeof(found)) ? 1 : 0;
+}
+
+long PlainFolderListingCount() {
+    return g_listingReads.load();
 }

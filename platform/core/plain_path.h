@@ -6,3 +6,15 @@
 // component matched without regard to ASCII case ('\' and '/' both separate components). 0 on success,
 // -1 when nothing matches or the result does not fit.
 int ResolvePlainPath(const char* path, char* resolved, std::size_t capacity);
+
+// As ResolvePlainPath for a caller that has just found the exact path missing: the exact probe is
+// skipped, and when the path's folder exists as written only its listing is consulted.
+int ResolvePlainPathCaseless(const char* path, char* resolved, std::size_t capacity);
+
+// 0 when the folder surely holds no entry named like `name` (its first `length` bytes) in any letter
+// case, 1 when it may: a cheap test before opening files that are usually absent.
+int PlainFolderMayHold(const char* folder, const char* name, std::size_t length);
+
+// Folder listings that case-insensitive matches were answered from, kept until the folder changes.
+// For tests: the number of times a folder was read.
+long PlainFolderListingCount();

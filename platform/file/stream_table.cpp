@@ -2,6 +2,9 @@
 #include "platform/kit_file.h"
 #include "platform/kit_stream_routing.h"
 
+#include <mutex>
+#include <vector>
+
 namespace {
 
 PlainFile* AsPlain(KitFileHandle handle) {
@@ -58,34 +61,95 @@ const StreamFunctionTable kPlainStreamSet = {
 // the default set for the archives setting.
 StreamFunctionTable g_StreamFunctions = kArchiveStreamSet;
 
+namespace {
+
+// Every file the kit opens stays with the set that opened it until it is closed: the table may be
+// switched meanwhile (the archives setting, another default set, a caller's own set), and a handle of
+// one set means nothing, or another file, to the next. The kit therefore hands out handles of its own,
+// each remembering its set and that set's handle.
+struct KitOpenFile {
+    StreamFunctionTable set;
+    KitFileHandle inner;
+    bool used;
+};
+
+std::mutex g_openFilesMutex;
+std::vector<KitOpenFile> g_openFiles; // kit handle h is entry h - 1
+std::vector<std::size_t> g_freeEntries;
+
+KitFileHandle RememberOpenFile(const StreamFunctionTable& set, KitFileHandle inner) {
+    std::lock_guard<std::mutex> lock(g_openFilesMutex);
+    std::size_t index;
+    if (!g_freeEntries.empty()) {
+        index = g_freeEntries.back();
+        g_freeEntries.pop_back();
+    } else {
+        index = g_openFiles.size();
+        g_openFiles.push_back(KitOpenFile{});
+    }
+    g_openFiles[index] = KitOpenFile{set, inner, true};
+    return static_cast<KitFileHandle>(index + 1);
+}
+
+// The set and handle behind a kit handle; false for one the kit did not hand out or has closed.
+bool LookUpOpenFile(KitFileHandle handle, KitOpenFile* out) {
+    std::lock_guard<std::mutex> lock(g_openFilesMutex);
+    if (handle == 0 || handle > g_openFiles.size() || !g_openFiles[handle - 1].used) return false;
+    *out = g_openFiles[handle - 1];
+    return true;
+}
+
+void ForgetOpenFile(KitFileHandle handle) {
+    std::lock_guard<std::mutex> lock(g_openFilesMutex);
+    if (handle == 0 || handle > g_openFiles.size() || !g_openFiles[handle - 1].used) return;
+    g_openFiles[handle - 1].used = false;
+    g_freeEntries.push_back(static_cast<std::size_t>(handle - 1));
+}
+
+} // namespace
+
 KitFileHandle KitFileOpen(const char* path, int cacheFlag, int third, int asyncFlag) {
-    if (g_StreamFunctions.open == nullptr || path == nullptr) return 0;
-    return g_StreamFunctions.open(path, cacheFlag, third, asyncFlag);
+    const StreamFunctionTable set = g_StreamFunctions;
+    if (set.open == nullptr || path == nullptr) return 0;
+    const KitFileHandle inner = set.open(path, cacheFlag, third, asyncFlag);
+    return inner == 0 ? 0 : RememberOpenFile(set, inner);
 }
 
 int KitFileClose(KitFileHandle handle) {
-    return g_StreamFunctions.close == nullptr ? -1 : g_StreamFunctions.close(handle);
+    KitOpenFile file;
+    if (!LookUpOpenFile(handle, &file)) return -1;
+    ForgetOpenFile(handle);
+    return file.set.close == nullptr ? -1 : file.set.close(file.inner);
 }
 
 std::int64_t KitFileTell(KitFileHandle handle) {
-    return g_StreamFunctions.tell == nullptr ? -1 : g_StreamFunctions.tell(handle);
+    KitOpenFile file;
+    if (!LookUpOpenFile(handle, &file) || file.set.tell == nullptr) return -1;
+    return file.set.tell(file.inner);
 }
 
 int KitFileSeek(KitFileHandle handle, std::int64_t offset, int origin) {
-    return g_StreamFunctions.seek == nullptr ? -1 : g_StreamFunctions.seek(handle, offset, origin);
+    KitOpenFile file;
+    if (!LookUpOpenFile(handle, &file) || file.set.seek == nullptr) return -1;
+    return file.set.seek(file.inner, offset, origin);
 }
 
 std::size_t KitFileRead(void* destination, std::size_t elementSize, std::size_t count, KitFileHandle handle) {
-    if (g_StreamFunctions.read == nullptr) return 0;
-    return g_StreamFunctions.read(destination, elementSize, count, handle);
+    KitOpenFile file;
+    if (!LookUpOpenFile(handle, &file) || file.set.read == nullptr) return 0;
+    return file.set.read(destination, elementSize, count, file.inner);
 }
 
 int KitFileEof(KitFileHandle handle) {
-    return g_StreamFunctions.eof == nullptr ? -1 : g_StreamFunctions.eof(handle);
+    KitOpenFile file;
+    if (!LookUpOpenFile(handle, &file) || file.set.eof == nullptr) return -1;
+    return file.set.eof(file.inner);
 }
 
 int KitFileIsIdle(KitFileHandle handle) {
-    return g_StreamFunctions.isIdle == nullptr ? -1 : g_StreamFunctions.isIdle(handle);
+    KitOpenFile file;
+    if (!LookUpOpenFile(handle, &file) || file.set.isIdle == nullptr) return -1;
+    return file.set.isIdle(file.inner);
 }
 
 int KitSetCurrentDirectory(const char* path) {

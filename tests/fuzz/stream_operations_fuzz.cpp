@@ -43,11 +43,15 @@ void ReadAround(std::uintptr_t handle) {
     StreamIsIdle(handle);
 }
 
+// Each file twice: read at once, and in deferred mode, where every read leaves its deciphering (and an
+// open its decoding) to the next call.
 void OpenAndRead(const std::string& path) {
-    const std::uintptr_t handle = StreamOpen(path.c_str(), 0, 1, 0);
-    if (handle == 0) return;
-    ReadAround(handle);
-    if (StreamClose(handle) != 0) std::abort();
+    for (int deferred : {0, 1}) {
+        const std::uintptr_t handle = StreamOpen(path.c_str(), 0, 1, deferred);
+        if (handle == 0) return;
+        ReadAround(handle);
+        if (StreamClose(handle) != 0) std::abort();
+    }
 }
 
 // Opens every file a search of the folder reports, one level of subfolders included.

@@ -1,5 +1,5 @@
-#include "archive/wildcard_match.h"
-
+// Wildcard names as a folder search takes them. The plain folder search and the search inside an
+// archive both match through this one function, so the same tree lists the same names either way.
 #include <cstring>
 
 #include "platform/kit_core.h"
@@ -7,8 +7,9 @@
 namespace {
 
 // A character's length in bytes: a lead byte takes its next byte with it, unless the string ends there.
+// A negative code has no lead bytes.
 int CharLength(const unsigned char* s, int charSetCode) {
-    if (s[0] != 0 && IsLeadByte(s[0], charSetCode) && s[1] != 0) return 2;
+    if (charSetCode >= 0 && s[0] != 0 && IsLeadByte(s[0], charSetCode) && s[1] != 0) return 2;
     return 1;
 }
 

@@ -1,0 +1,123 @@
+// What an open costs before any byte is read: a plain file opened through the archive-aware stream
+// operations against a plain fopen of the same file, a member whose archive was named in another
+// letter case, and the open-time checks of an archive whose name table was built to make them slow.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "archive/archive_context.h"
+#include "archive/archive_open.h"
+#include "archive/archive_settings.h"
+#include "archive/archive_table.h"
+#include "archive/stream_operations.h"
+#include "bench/support/bench_data.h"
+#include "tests/support/hostile_name_table.h"
+#include "tools/archive_writer/archive_writer.h"
+
+namespace {
+
+void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A game-like folder as the current directory: Data/File.bin with no archive beside Data, a packed
+// folder Pack.dat, and a few hundred other entries, as a folder that holds saves and logs might.
+const std::string& LookupFolder() {
+    static const std::string folder = [] {
+        const std::string made = MakeScratchFolder("qm_bench_lookup");
+        if (made.empty()) return made;
+        mkdir((made + "/Data").c_str(), 0755);
+        WriteBytes(made + "/Data/File.bin", std::vector<std::uint8_t>(4096, 7));
+        for (int i = 0; i < 300; ++i) WriteBytes(made + "/other" + std::to_string(i) + ".txt", {1});
+        ArchiveWriterNode root;
+        root.isDirectory = true;
+        ArchiveWriterNode member;
+        member.name = "M.bin";
+        member.data.assign(4096, 9);
+        root.children.push_back(member);
+        ArchiveWriterOptions options;
+        options.compress = false;
+        std::vector<std::uint8_t> image;
+        std::string error;
+        if (BuildArchiveImage(root, options, &image, &error)) WriteBytes(made + "/Pack.dat", image);
+        return made;
+    }();
+    return folder;
+}
+
+bool EnterLookupFolder(benchmark::State& state) {
+    if (LookupFolder().empty() || chdir(LookupFolder().c_str()) != 0) {
+        state.SkipWithError("no scratch folder");
+        return false;
+    }
+    SetArchiveExtension("dat");
+    SetArchiveKeyString(nullptr);
+    return true;
+}
+
+void PlainFopen(benchmark::State& state) {
+    if (!EnterLookupFolder(state)) return;
+    for (auto _ : state) {
+        std::FILE* file = std::fopen("Data/File.bin", "rb");
+        if (file == nullptr) {
+            state.SkipWithError("fopen failed");
+            return;
+        }
+        std::fclose(file);
+    }
+}
+BENCHMARK(PlainFopen);
+
+// Opens and closes `path` through the archive-aware set for as long as the benchmark runs.
+void OpenAndCloseThroughStreams(benchmark::State& state, const char* path) {
+    if (!EnterLookupFolder(state)) return;
+    for (auto _ : state) {
+        const std::uintptr_t handle = StreamOpen(path, 0, 1, 0);
+        if (handle == 0) {
+            state.SkipWithError("open failed");
+            return;
+        }
+        StreamClose(handle);
+    }
+    CollectUnusedArchives();
+}
+
+// The same file through the archive-aware set: the lookup finds no archive beside Data.
+void StreamOpenPlainFile(benchmark::State& state) {
+    OpenAndCloseThroughStreams(state, "Data/File.bin");
+}
+BENCHMARK(StreamOpenPlainFile);
+
+// Pack.dat named as PACK: its member opens reuse the spelling found on disk.
+void StreamOpenMemberOtherCase(benchmark::State& state) {
+    OpenAndCloseThroughStreams(state, "PACK/M.BIN");
+}
+BENCHMARK(StreamOpenMemberOtherCase);
+
+// A 16 MiB table region whose every entry names one record with a long stored name: range(0) bytes
+// before its zero. The open is refused or accepted; either way its checks must stay linear in the table.
+void OpenHostileNameTable(benchmark::State& state) {
+    const std::string folder = MakeScratchFolder("qm_bench_hostile");
+    const std::string path = folder + "/hostile.dat";
+    WriteBytes(path, hostile_archive::NameTableImage(std::size_t{16} << 20,
+                                                     static_cast<std::size_t>(state.range(0))));
+    int opened = 0;
+    for (auto _ : state) {
+        ArchiveContext context;
+        ClearArchiveContext(&context);
+        opened = OpenArchiveStreaming(&context, path.c_str(), nullptr) == 0 ? 1 : 0;
+        CloseAndClearArchive(&context);
+    }
+    state.SetLabel(opened ? "opened" : "refused");
+}
+BENCHMARK(OpenHostileNameTable)->Arg(1000)->Arg(65536)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
