@@ -45,7 +45,7 @@ int OpenArchiveStreaming(ArchiveContext* context, const char* path, const char* 
         return FailStreamingOpen(context);
     if (LoadLe16(bytes) != kArchiveMagic) {
         MakeFallbackArchiveKey(&context->key);
-        PlainFileSeek(context->file, 0, 0);
+        PlainFileSeek(context->file, 0, kSeekFromStart);
         if (ReadDecrypted(context->file, 0, bytes, kArchiveHeaderPrefixSize, &context->key) != 0)
             return FailStreamingOpen(context);
         if (LoadLe16(bytes) != kArchiveMagic) return FailStreamingOpen(context);
@@ -60,7 +60,7 @@ int OpenArchiveStreaming(ArchiveContext* context, const char* path, const char* 
     SetArchiveContextHeader(context, header);
 
     // The table region must be there in full: bytes that were never read are not deciphered and used.
-    PlainFileSeek(context->file, 0, 2);
+    PlainFileSeek(context->file, 0, kSeekFromEnd);
     const std::int64_t fileSize = PlainFileTell(context->file);
     if (fileSize < 0 || header.tableSize == 0 ||
         static_cast<std::uint64_t>(header.tableOffset) + header.tableSize >
@@ -71,7 +71,7 @@ int OpenArchiveStreaming(ArchiveContext* context, const char* path, const char* 
     context->tableRegion =
         static_cast<std::uint8_t*>(AllocateKitMemory(header.tableSize, kArchiveModuleName, __LINE__));
     if (context->tableRegion == nullptr) return FailStreamingOpen(context);
-    PlainFileSeek(context->file, header.tableOffset, 0);
+    PlainFileSeek(context->file, header.tableOffset, kSeekFromStart);
     const std::uint64_t tablePosition = version >= 5 ? 0 : header.tableOffset;
     if (ReadDecrypted(context->file, static_cast<std::int64_t>(tablePosition), context->tableRegion,
                       header.tableSize, &context->key) != 0)

@@ -51,7 +51,7 @@ bool DecodeRawBlock(ArchiveFileStream* stream, std::uint8_t* raw) {
 std::uint8_t* ReadRawBlock(ArchiveFileStream* stream, PlainFile* file) {
     auto* raw = static_cast<std::uint8_t*>(AllocateKitMemory(stream->compressedSize, kModule, __LINE__));
     if (raw == nullptr) return nullptr;
-    if (PlainFileSeek(file, MemberFileOffset(stream, 0), 0) != 0 ||
+    if (PlainFileSeek(file, MemberFileOffset(stream, 0), kSeekFromStart) != 0 ||
         PlainFileRead(raw, 1, stream->compressedSize, file) != stream->compressedSize) {
         FreeKitMemory(raw);
         return nullptr;
@@ -156,7 +156,7 @@ std::size_t ReadArchiveFileStream(ArchiveFileStream* stream, void* destination, 
         std::memcpy(destination, stream->decoded + stream->position, wanted);
     } else {
         const std::int64_t offset = MemberFileOffset(stream, stream->position);
-        if (PlainFileTell(stream->file) != offset) PlainFileSeek(stream->file, offset, 0);
+        if (PlainFileTell(stream->file) != offset) PlainFileSeek(stream->file, offset, kSeekFromStart);
         // Bytes are read singly so that an archive file that ends early still yields what it holds,
         // and only those bytes are deciphered and reported.
         delivered = PlainFileRead(destination, 1, wanted, stream->file);
@@ -180,9 +180,9 @@ int SeekArchiveFileStream(ArchiveFileStream* stream, std::int64_t offset, int or
     FinishPendingStep(stream);
     // Every operand fits in 64 bits with room to spare: offsets are 64-bit, positions and sizes 32-bit.
     std::int64_t target = offset;
-    if (origin == 1) {
+    if (origin == kSeekFromCurrent) {
         target = offset > INT64_MAX - stream->position ? INT64_MAX : offset + stream->position;
-    } else if (origin == 2) {
+    } else if (origin == kSeekFromEnd) {
         target = offset > INT64_MAX - stream->dataSize ? INT64_MAX : offset + stream->dataSize;
     }
     if (target < 0) target = 0;

@@ -39,7 +39,8 @@ int OpenArchiveFileStream(ArchiveFileStream* stream, ArchiveContext* context, co
 // The bytes delivered: fewer than asked at the member's end, or when the archive file itself ends early.
 // In deferred mode they hold their final values only after the next operation or an idle check of 1.
 std::size_t ReadArchiveFileStream(ArchiveFileStream* stream, void* destination, std::size_t byteCount);
-// Origin 1 from the position, 2 from the end, any other from the start; clamped to 0..dataSize. 0.
+// kSeekFromCurrent from the position, kSeekFromEnd from the end, any other origin from the start;
+// clamped to 0..dataSize. 0.
 int SeekArchiveFileStream(ArchiveFileStream* stream, std::int64_t offset, int origin);
 std::int64_t TellArchiveFileStream(ArchiveFileStream* stream);
 int EofArchiveFileStream(ArchiveFileStream* stream); // -1 once a read found the end, else 0

@@ -6,6 +6,9 @@
 
 struct PlainFile; // opaque; owned by the kit's plain-file set
 
+// Where a seek counts its offset from; every seek of the kit and the archive reader takes these values.
+enum KitSeekOrigin : int { kSeekFromStart = 0, kSeekFromCurrent = 1, kSeekFromEnd = 2 };
+
 struct KitDateRecord {
     std::int32_t year, month, day, hour, minute, second; // local time
 };

@@ -101,13 +101,13 @@ int PlainFileSeek(PlainFile* file, std::int64_t offset, int origin) {
     if (file == nullptr) return -1;
     std::int64_t base = 0;
     switch (origin) {
-    case 0:
+    case kSeekFromStart:
         base = 0;
         break;
-    case 1:
+    case kSeekFromCurrent:
         base = file->position;
         break;
-    case 2:
+    case kSeekFromEnd:
         base = static_cast<std::int64_t>(file->size);
         break;
     default:

@@ -13,9 +13,9 @@ int KitReadWholeFile(const char* path, std::vector<unsigned char>* bytes) {
     KitFileHandle file = KitFileOpen(path, 0, 1, 0);
     if (file == 0) return -1;
     int result = -1;
-    if (KitFileSeek(file, 0, 2) >= 0) {
+    if (KitFileSeek(file, 0, kSeekFromEnd) >= 0) {
         const std::int64_t size = KitFileTell(file);
-        if (size > 0 && size <= kLargestLoadableFile && KitFileSeek(file, 0, 0) >= 0) {
+        if (size > 0 && size <= kLargestLoadableFile && KitFileSeek(file, 0, kSeekFromStart) >= 0) {
             bytes->resize(static_cast<std::size_t>(size));
             if (KitFileRead(bytes->data(), bytes->size(), 1, file) == 1) result = 0;
         }

@@ -11,7 +11,7 @@ namespace {
 // Far beyond any screen; larger pictures are refused rather than built.
 constexpr long long kLargestDrawnSide = 16384;
 
-int g_blendMode = 0;
+int g_blendMode = kBlendNone;
 int g_blendValue = 255;
 pixman_image_t* g_masks[256]; // constant masks by blend value, made on first use
 
@@ -46,13 +46,13 @@ int MediaCompose(pixman_image_t* source, bool transparent, const pixman_transfor
     if (target == nullptr || source == nullptr) return -1;
     pixman_op_t op = PIXMAN_OP_OVER;
     pixman_image_t* mask = nullptr;
-    if (g_blendMode == 0) {
+    if (g_blendMode == kBlendNone) {
         // A plain copy without transparency replaces the pixels; a turned or scaled one still covers only
         // the picture itself.
         if (!transparent && transform == nullptr) op = PIXMAN_OP_SRC;
     } else {
         if (g_blendValue == 0) return 0; // no opacity, no weight: nothing changes
-        op = g_blendMode == 1 ? PIXMAN_OP_OVER : PIXMAN_OP_ADD;
+        op = g_blendMode == kBlendAlpha ? PIXMAN_OP_OVER : PIXMAN_OP_ADD;
         if (g_blendValue < 255) mask = MaskFor(g_blendValue);
     }
     // Clipped to the target here: pixman's own clipping works in 16-bit coordinates, and a long text line
@@ -89,7 +89,7 @@ void MediaReleaseBlendMasks() {
 
 int SetBlendMode(int mode, int value) {
     // Subtractive and multiplicative blending are not offered; the setting in force stays.
-    if (mode < 0 || mode > 2) return -1;
+    if (mode < kBlendNone || mode > kBlendAdd) return -1;
     g_blendMode = mode;
     g_blendValue = value < 0 ? 0 : value > 255 ? 255 : value;
     return 0;
