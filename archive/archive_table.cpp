@@ -25,7 +25,7 @@ struct LookupCache {
 LookupCache g_cache;
 
 int g_layerInitialised = 0;
-KitLock g_layerLock;
+KitLock* g_layerLock = nullptr;
 
 // folder + "." + extension into a kFullPathSize buffer; false when it does not fit.
 bool MakeArchivePath(const char* folder, std::size_t folderLength, const char* extension, char* out) {
@@ -189,7 +189,7 @@ int LocateArchiveForPath(const char* path, int* archiveIndex, char* archivePath,
 
 int InitArchiveLayer() {
     if (g_layerInitialised) return -1;
-    InitKitLock(&g_layerLock);
+    if (InitKitLock(&g_layerLock) != 0) return -1;
     CollectUnusedArchives();
     g_layerInitialised = 1;
     return 0;
@@ -208,7 +208,7 @@ int IsArchiveLayerInitialised() {
 }
 
 KitLock* GetArchiveLayerLock() {
-    return &g_layerLock;
+    return g_layerLock;
 }
 
 int CountOpenArchives() {

@@ -3,7 +3,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <pthread.h>
 
 // ---- Memory -------------------------------------------------------------------------------------------
 // A block from the kit's tracked heap; none when memory is exhausted. The module name and line are kept
@@ -17,21 +16,20 @@ long KitMemoryBlockCount();
 void KitMemoryFailAfter(long allocations);
 
 // ---- Locks --------------------------------------------------------------------------------------------
-struct KitLock {
-    pthread_mutex_t mutex;
-    int initialised;
-    char ownerModule[256];
-    int ownerLine;
-    pthread_t ownerThread;
-    int depth;
-};
+// A recursive lock that records its owner for diagnostics; callers hold it only by address.
+struct KitLock;
 
-int InitKitLock(KitLock* lock);   // 0
-int DeleteKitLock(KitLock* lock); // 0
+// Makes a lock and stores it in *lock: 0, or -1 (and none stored) when memory is exhausted.
+int InitKitLock(KitLock** lock);
+// Releases the lock made by InitKitLock and empties *lock; none is accepted. 0.
+int DeleteKitLock(KitLock** lock);
 // Waits until the lock is free or already held by this thread (it may enter again), then records the
 // caller as its owner. 0.
 int EnterKitLock(KitLock* lock, const char* module, int line);
 int LeaveKitLock(KitLock* lock); // 0
+// Who holds the lock, as EnterKitLock recorded it: "" and 0 while nobody does.
+const char* KitLockOwnerModule(const KitLock* lock);
+int KitLockOwnerLine(const KitLock* lock);
 
 // ---- Log ----------------------------------------------------------------------------------------------
 // Appends the text to the kit's log file while the log is enabled. 0 when written or skipped, -1 when

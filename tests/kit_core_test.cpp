@@ -171,24 +171,24 @@ TEST(KitStrings, SearchAndUpperCaseStepOverDoubleByteCharacters) {
 }
 
 TEST(KitLock, OwnerMayEnterAgainOthersWait) {
-    KitLock lock;
-    InitKitLock(&lock);
-    EnterKitLock(&lock, "RuZuzided_", 10);
-    EnterKitLock(&lock, "RuZuzided_", 11);
-    EXPECT_STREQ(lock.ownerModule, "RuZuzided_");
-    EXPECT_EQ(lock.ownerLine, 11);
+    KitLock* lock = nullptr;
+    ASSERT_EQ(InitKitLock(&lock), 0);
+    EnterKitLock(lock, "RuZuzided_", 10);
+    EnterKitLock(lock, "RuZuzided_", 11);
+    EXPECT_STREQ(KitLockOwnerModule(lock), "RuZuzided_");
+    EXPECT_EQ(KitLockOwnerLine(lock), 11);
     std::atomic<int> counter{0}; // read here while the other thread may write it
     std::thread other([&] {
-        EnterKitLock(&lock, "other", 1);
+        EnterKitLock(lock, "other", 1);
         ++counter;
-        LeaveKitLock(&lock);
+        LeaveKitLock(lock);
     });
     ::usleep(20000);
     EXPECT_EQ(counter, 0); // still held twice by this thread
-    LeaveKitLock(&lock);
+    LeaveKitLock(lock);
     ::usleep(20000);
     EXPECT_EQ(counter, 0);
-    LeaveKitLock(&lock);
+    LeaveKitLock(lock);
     other.join();
     EXPECT_EQ(counter, 1);
     DeleteKitLock(&lock);
