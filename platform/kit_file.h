@@ -22,9 +22,6 @@ struct StreamFunctionTable {
     int (*findClose)(std::intptr_t findHandle);
 };
 
-// The one table instance the kit's file layer reads.
-extern StreamFunctionTable g_StreamFunctions;
-
 // The plain-file set in table form.
 extern const StreamFunctionTable kPlainStreamSet;
 

@@ -7,7 +7,13 @@
 // The archive reader's set: every open looks for an archive covering the path first.
 extern const StreamFunctionTable kArchiveStreamSet;
 
+// Registers the switch with the archive settings, so that a change of the archives setting installs the
+// new default set; the file layer's start-up calls it. 0.
+int StartStreamRouting();
+
 // Copies the given set into the table, or installs the default set for the archives setting. 0.
 int SelectDefaultStreamSet(const StreamFunctionTable* table);
+// The set the table holds now; the forwarders call through it.
+const StreamFunctionTable& InstalledStreamSet();
 // 1 when every slot of the table holds the default set's operation, else 0.
 int IsDefaultStreamSet();

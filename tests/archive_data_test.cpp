@@ -157,7 +157,7 @@ TEST_F(ArchiveDataTest, ArchivesOffReadsOnlyFolders) {
 TEST_F(ArchiveDataTest, KitStartAndEndFrameTheArchiveLayer) {
     EXPECT_EQ(IsArchiveLayerInitialised(), 1);
     EXPECT_EQ(IsDefaultStreamSet(), 1);
-    EXPECT_EQ(g_StreamFunctions.open, kArchiveStreamSet.open);
+    EXPECT_EQ(InstalledStreamSet().open, kArchiveStreamSet.open);
     const fs::path started = fs::current_path();
     fs::create_directories("Elsewhere");
     ASSERT_EQ(KitSetCurrentDirectory("Elsewhere"), 0);

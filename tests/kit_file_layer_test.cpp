@@ -8,6 +8,7 @@
 #include "archive/archive_settings.h"
 #include "platform/kit_archive_settings.h"
 #include "platform/kit_file.h"
+#include "platform/kit_stream_routing.h"
 #include "platform/kit_test.h"
 #include "tests/support/media_fixtures.h"
 
@@ -16,14 +17,14 @@ namespace {
 // Puts the table back whatever a test installed.
 class FileLayer : public ::testing::Test {
   protected:
-    FileLayer() : saved_(g_StreamFunctions) {}
-    ~FileLayer() override { g_StreamFunctions = saved_; }
+    FileLayer() : saved_(InstalledStreamSet()) {}
+    ~FileLayer() override { SelectDefaultStreamSet(&saved_); }
     ScratchFolder folder_;
     StreamFunctionTable saved_;
 };
 
 TEST_F(FileLayer, PlainSetReadsSeeksAndReportsTheEnd) {
-    g_StreamFunctions = kPlainStreamSet;
+    SelectDefaultStreamSet(&kPlainStreamSet);
     const std::string path = folder_.Write("ten.bin", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
     const int openBefore = KitTestOpenPlainFiles();
     const KitFileHandle file = KitFileOpen(path.c_str(), 0, 1, 0);
@@ -44,7 +45,7 @@ TEST_F(FileLayer, PlainSetReadsSeeksAndReportsTheEnd) {
 }
 
 TEST_F(FileLayer, PlainSetRefusesMissingFilesAndTheNullHandle) {
-    g_StreamFunctions = kPlainStreamSet;
+    SelectDefaultStreamSet(&kPlainStreamSet);
     EXPECT_EQ(KitFileOpen((folder_.path() + "/none").c_str(), 0, 1, 0), 0u);
     EXPECT_EQ(KitFileOpen(nullptr, 0, 1, 0), 0u);
     EXPECT_EQ(KitFileClose(0), -1);
@@ -57,7 +58,8 @@ TEST_F(FileLayer, PlainSetRefusesMissingFilesAndTheNullHandle) {
 }
 
 TEST_F(FileLayer, ForwardersFailCleanlyOnEmptySlots) {
-    std::memset(&g_StreamFunctions, 0, sizeof g_StreamFunctions);
+    const StreamFunctionTable empty{};
+    SelectDefaultStreamSet(&empty);
     char buffer[260];
     EXPECT_EQ(KitFileOpen("x", 0, 1, 0), 0u);
     EXPECT_EQ(KitFileClose(1), -1);
@@ -95,16 +97,17 @@ TEST_F(FileLayer, WholeFileReadRefusesWhatLoadersCannotUse) {
 
 // A stream whose read delivers less than it was asked for must not pass as a whole file.
 TEST_F(FileLayer, WholeFileReadRefusesAShortRead) {
-    g_StreamFunctions = kPlainStreamSet;
+    StreamFunctionTable shortReads = kPlainStreamSet;
     const std::string path = folder_.Write("short.bin", {1, 2, 3, 4});
-    g_StreamFunctions.read = [](void*, std::size_t, std::size_t, KitFileHandle) -> std::size_t { return 0; };
+    shortReads.read = [](void*, std::size_t, std::size_t, KitFileHandle) -> std::size_t { return 0; };
+    SelectDefaultStreamSet(&shortReads);
     std::vector<unsigned char> bytes;
     EXPECT_EQ(KitReadWholeFile(path.c_str(), &bytes), -1);
     EXPECT_TRUE(bytes.empty());
 }
 
 TEST_F(FileLayer, CurrentDirectoryGoesThroughTheTable) {
-    g_StreamFunctions = kPlainStreamSet;
+    SelectDefaultStreamSet(&kPlainStreamSet);
     char before[260] = {};
     ASSERT_GT(KitGetCurrentDirectory(before), 0);
     EXPECT_NE(KitSetCurrentDirectory(folder_.path().c_str()), 0);

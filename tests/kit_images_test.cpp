@@ -9,6 +9,7 @@
 
 #include "platform/kit_draw.h"
 #include "platform/kit_file.h"
+#include "platform/kit_stream_routing.h"
 #include "platform/kit_sound.h"
 #include "platform/kit_test.h"
 #include "platform/kit_window.h"
@@ -168,13 +169,14 @@ int CountingClose(KitFileHandle handle) {
 
 class CountingTable {
   public:
-    CountingTable() : saved_(g_StreamFunctions) {
+    CountingTable() : saved_(InstalledStreamSet()) {
         g_record = OpenRecord{};
-        g_StreamFunctions = kPlainStreamSet;
-        g_StreamFunctions.open = CountingOpen;
-        g_StreamFunctions.close = CountingClose;
+        StreamFunctionTable counting = kPlainStreamSet;
+        counting.open = CountingOpen;
+        counting.close = CountingClose;
+        SelectDefaultStreamSet(&counting);
     }
-    ~CountingTable() { g_StreamFunctions = saved_; }
+    ~CountingTable() { SelectDefaultStreamSet(&saved_); }
 
   private:
     StreamFunctionTable saved_;
@@ -205,7 +207,9 @@ TEST_F(KitImages, LoaderChecksTheFileIsThereBeforeReadingIt) {
 
 TEST_F(KitImages, AnImageTheTableCannotOpenIsNotLoadedByPath) {
     CountingTable table;
-    g_StreamFunctions.open = [](const char*, int, int, int) -> KitFileHandle { return 0; };
+    StreamFunctionTable refusing = InstalledStreamSet();
+    refusing.open = [](const char*, int, int, int) -> KitFileHandle { return 0; };
+    SelectDefaultStreamSet(&refusing);
     EXPECT_EQ(LoadImageFile(sheetPath_.c_str(), 0), -1);
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/kit_draw.h"
 #include "platform/kit_file.h"
+#include "platform/kit_stream_routing.h"
 #include "platform/kit_sound.h"
 #include "platform/kit_test.h"
 #include "platform/kit_window.h"
@@ -108,18 +109,21 @@ TEST_F(KitSound, SoundAndImageHandlesDoNotReleaseEachOther) {
 int g_soundOpens = 0;
 
 TEST_F(KitSound, SoundsAreReadThroughTheStreamTable) {
-    const StreamFunctionTable saved = g_StreamFunctions;
+    const StreamFunctionTable saved = InstalledStreamSet();
     g_soundOpens = 0;
-    g_StreamFunctions = kPlainStreamSet;
-    g_StreamFunctions.open = [](const char* path, int cacheFlag, int third, int asyncFlag) {
+    StreamFunctionTable counting = kPlainStreamSet;
+    counting.open = [](const char* path, int cacheFlag, int third, int asyncFlag) {
         ++g_soundOpens;
         return kPlainStreamSet.open(path, cacheFlag, third, asyncFlag);
     };
+    SelectDefaultStreamSet(&counting);
     EXPECT_GT(Load(), 0);
     EXPECT_EQ(g_soundOpens, 1);
-    g_StreamFunctions.open = [](const char*, int, int, int) -> KitFileHandle { return 0; };
+    StreamFunctionTable refusing = kPlainStreamSet;
+    refusing.open = [](const char*, int, int, int) -> KitFileHandle { return 0; };
+    SelectDefaultStreamSet(&refusing);
     EXPECT_EQ(Load(), -1);
-    g_StreamFunctions = saved;
+    SelectDefaultStreamSet(&saved);
     EXPECT_EQ(KitTestOpenPlainFiles(), 0);
 }
 

@@ -518,12 +518,13 @@ class RoutingTest : public ArchiveStreamTest {
   protected:
     void SetUp() override {
         ArchiveStreamTest::SetUp();
-        saved_ = g_StreamFunctions;
+        saved_ = InstalledStreamSet();
+        StartStreamRouting();
         SetArchivesOffFlag(0);
     }
     void TearDown() override {
         SetArchivesOffFlag(0);
-        g_StreamFunctions = saved_;
+        SelectDefaultStreamSet(&saved_);
         ArchiveStreamTest::TearDown();
     }
     static std::string ReadThroughTable(const char* path) {
@@ -540,18 +541,18 @@ class RoutingTest : public ArchiveStreamTest {
 TEST_F(RoutingTest, DefaultSetFollowsTheArchivesSetting) {
     EXPECT_EQ(SelectDefaultStreamSet(nullptr), 0);
     EXPECT_EQ(IsDefaultStreamSet(), 1);
-    EXPECT_EQ(g_StreamFunctions.open, kArchiveStreamSet.open);
+    EXPECT_EQ(InstalledStreamSet().open, kArchiveStreamSet.open);
     EXPECT_EQ(ReadThroughTable("Data02/Shot01.wav"), "0123456789ABCDEFGHIJ");
 
     // Off: the plain set serves every file.
     ChangeArchivesOff(1);
-    EXPECT_EQ(g_StreamFunctions.open, kPlainStreamSet.open);
+    EXPECT_EQ(InstalledStreamSet().open, kPlainStreamSet.open);
     EXPECT_EQ(IsDefaultStreamSet(), 1);
     EXPECT_EQ(ReadThroughTable("Data02/Shot01.wav"), "plain beside the archive");
     EXPECT_EQ(ReadThroughTable("Data02/OnlyPlain.wav"), "plain only");
 
     ChangeArchivesOff(0);
-    EXPECT_EQ(g_StreamFunctions.open, kArchiveStreamSet.open);
+    EXPECT_EQ(InstalledStreamSet().open, kArchiveStreamSet.open);
     EXPECT_EQ(ReadThroughTable("Data02/Shot01.wav"), "0123456789ABCDEFGHIJ");
     EXPECT_EQ(ReadThroughTable("Data02/OnlyPlain.wav"), "<missing>");
 }
@@ -565,9 +566,9 @@ TEST_F(RoutingTest, CallersOwnSetSurvivesAChange) {
     EXPECT_EQ(SelectDefaultStreamSet(&own), 0);
     EXPECT_EQ(IsDefaultStreamSet(), 0);
     ChangeArchivesOff(1);
-    EXPECT_EQ(g_StreamFunctions.getCurrentDirectory, own.getCurrentDirectory);
+    EXPECT_EQ(InstalledStreamSet().getCurrentDirectory, own.getCurrentDirectory);
     ChangeArchivesOff(0);
-    EXPECT_EQ(g_StreamFunctions.getCurrentDirectory, own.getCurrentDirectory);
+    EXPECT_EQ(InstalledStreamSet().getCurrentDirectory, own.getCurrentDirectory);
     // The plain set is not the default while archives are on, however close it comes.
     EXPECT_EQ(SelectDefaultStreamSet(&kPlainStreamSet), 0);
     EXPECT_EQ(IsDefaultStreamSet(), 0);

@@ -57,10 +57,6 @@ const StreamFunctionTable kPlainStreamSet = {
     PlainFindClose,
 };
 
-// The archive-aware set serves files from the start, even before the kit starts; kit start-up then installs
-// the default set for the archives setting.
-StreamFunctionTable g_StreamFunctions = kArchiveStreamSet;
-
 namespace {
 
 // Every file the kit opens stays with the set that opened it until it is closed: the table may be
@@ -109,7 +105,7 @@ void ForgetOpenFile(KitFileHandle handle) {
 } // namespace
 
 KitFileHandle KitFileOpen(const char* path, int cacheFlag, int third, int asyncFlag) {
-    const StreamFunctionTable set = g_StreamFunctions;
+    const StreamFunctionTable set = InstalledStreamSet();
     if (set.open == nullptr || path == nullptr) return 0;
     const KitFileHandle inner = set.open(path, cacheFlag, third, asyncFlag);
     return inner == 0 ? 0 : RememberOpenFile(set, inner);
@@ -153,11 +149,11 @@ int KitFileIsIdle(KitFileHandle handle) {
 }
 
 int KitSetCurrentDirectory(const char* path) {
-    if (g_StreamFunctions.setCurrentDirectory == nullptr || path == nullptr) return -1;
-    return g_StreamFunctions.setCurrentDirectory(path);
+    if (InstalledStreamSet().setCurrentDirectory == nullptr || path == nullptr) return -1;
+    return InstalledStreamSet().setCurrentDirectory(path);
 }
 
 int KitGetCurrentDirectory(char* buffer) {
-    if (g_StreamFunctions.getCurrentDirectory == nullptr || buffer == nullptr) return -1;
-    return g_StreamFunctions.getCurrentDirectory(buffer);
+    if (InstalledStreamSet().getCurrentDirectory == nullptr || buffer == nullptr) return -1;
+    return InstalledStreamSet().getCurrentDirectory(buffer);
 }
