@@ -6,6 +6,7 @@
 #include "game/game_state.h"
 #include "game/image_table.h"
 #include "game/key_table.h"
+#include "game/kit_names.h"
 #include "game/random_numbers.h"
 #include "game/sound_table.h"
 #include "game/stage_scene.h"
@@ -25,6 +26,7 @@ const char* ArchiveKeyString() {
 
 int StartUpGame() {
     // Settings recorded before the kit starts; they take effect when it creates the window and services.
+    HandGameNamesToKit();
     SetWindowTitle("Quillmarch１！ Ver1.0");
     ChangeWindowMode(1);
     SetLogFileEnabled(0);

@@ -41,6 +41,11 @@ void SetKitLogFilePath(const char* path); // "Log.txt" in the current directory 
 // Sees every text handed to WriteKitLog, whether the log file is on or not (tests, diagnostics).
 using KitLogObserver = void (*)(const char* text, void* user);
 void SetKitLogObserver(KitLogObserver observer, void* user);
+// A one-line message a player must see (no display, no font): "<program name>: <text>" and a line end,
+// written to the log like any text and to stderr whether the log file is on or not. 0.
+int WriteKitNotice(const char* text);
+// The name notices start with, handed in by the program; none set: the text alone.
+void SetKitProgramName(const char* name);
 
 // ---- Character set and strings ------------------------------------------------------------------------
 // Character-set codes: 0 and 1 take 0x81-0x9F and 0xE0-0xFC as lead bytes, 2 (949), 3 (950) and 4 (936)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/frame.h"
+#include "game/kit_names.h"
 #include "game/image_table.h"
 #include "game/scene_loop.h"
 #include "platform/kit_draw.h"
@@ -72,6 +73,7 @@ class FrameDrawing : public ::testing::Test {
         ASSERT_TRUE(WriteBmpFile(bar, dir_ + "/bar.bmp", &error)) << error;
 
         KitTestUseHeadless(true);
+        HandGameNamesToKit();
         ASSERT_EQ(StartKit(), 0);
         FrameTarget = CreateDrawTarget(640, 480, 0);
         SetTransparentColor(0, 255, 0);

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/kit_names.h"
 #include "platform/kit_core.h"
 #include "platform/kit_draw.h"
 #include "platform/kit_input.h"
@@ -153,6 +154,7 @@ TEST(KitLifetime, LogFileGoesToTheStartDirectoryOnlyWhenOn) {
 TEST(KitLifetime, MissingDisplayFailsWithOneLine) {
     setenv("SDL_VIDEODRIVER", "no-such-display", 1);
     KitTestUseHeadless(false);
+    HandGameNamesToKit();
     testing::internal::CaptureStderr();
     EXPECT_EQ(StartKit(), -1);
     const std::string printed = testing::internal::GetCapturedStderr();

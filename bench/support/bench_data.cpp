@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "game/kit_names.h"
 #include "game/scene_loop.h"
 #include "platform/kit_test.h"
 #include "tools/make_data/make_data.h"
@@ -60,6 +61,7 @@ void ChooseHeadlessKit() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     KitTestUseHeadless(true);
+    HandGameNamesToKit();
 }
 
 bool EnterBenchDataFolder() {

@@ -11,7 +11,7 @@ std::string MakeScratchFolder(const char* prefix);
 // set has been generated there, else one generated into a scratch folder; "" when none can be found or
 // made.
 std::string BenchDataFolder();
-// Dummy video and audio drivers and the kit's headless mode, chosen before the kit starts.
+// Dummy video and audio drivers, the kit's headless mode and the game's names, chosen before the kit starts.
 void ChooseHeadlessKit();
 // Once per run: ChooseHeadlessKit and the data folder as the working folder. False when there is no
 // data set.

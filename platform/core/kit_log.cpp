@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 namespace {
 
 std::mutex g_logMutex;
 int g_logEnabled = 0;
 char g_logPath[1024] = "Log.txt";
+char g_programName[64] = "";
 KitLogObserver g_observer = nullptr;
 void* g_observerUser = nullptr;
 
@@ -47,4 +49,25 @@ void SetKitLogObserver(KitLogObserver observer, void* user) {
     std::lock_guard<std::mutex> guard(g_logMutex);
     g_observer = observer;
     g_observerUser = user;
+}
+
+void SetKitProgramName(const char* name) {
+    std::lock_guard<std::mutex> guard(g_logMutex);
+    CopyStringBounded(g_programName, sizeof(g_programName), name != nullptr ? name : "");
+}
+
+int WriteKitNotice(const char* text) {
+    if (text == nullptr) return 0;
+    std::string line;
+    {
+        std::lock_guard<std::mutex> guard(g_logMutex);
+        if (g_programName[0] != '\0') line = std::string(g_programName) + ": ";
+    }
+    line += text;
+    line += '\n';
+    // The game turns the log file off, so the player reads these on stderr.
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
+    WriteKitLog(line.c_str());
+    return 0;
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/kit_core.h"
 #include "platform/kit_draw.h"
@@ -16,6 +17,12 @@
 #include "platform/media/media_internal.h"
 
 namespace {
+
+// What failed, followed by SDL's reason.
+void NoticeWithSdlError(const char* what) {
+    const std::string text = std::string(what) + SDL_GetError();
+    WriteKitNotice(text.c_str());
+}
 
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
@@ -143,7 +150,7 @@ bool OpenSurfacePresenter() {
 
 int OpenWindow() {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "quillmarch: cannot open a display: %s\n", SDL_GetError());
+        NoticeWithSdlError("cannot open a display: ");
         return -1;
     }
     Uint32 flags = SDL_WINDOW_SHOWN;
@@ -151,12 +158,12 @@ int OpenWindow() {
     g_window.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth,
                                        kScreenHeight, flags);
     if (g_window.window == nullptr) {
-        std::fprintf(stderr, "quillmarch: cannot open a display: %s\n", SDL_GetError());
+        NoticeWithSdlError("cannot open a display: ");
         SDL_Quit();
         return -1;
     }
     if (!CreateFrameBuffer()) {
-        std::fprintf(stderr, "quillmarch: cannot start the kit: out of memory\n");
+        WriteKitNotice("cannot start the kit: out of memory");
         SDL_DestroyWindow(g_window.window);
         g_window.window = nullptr;
         SDL_Quit();
@@ -174,7 +181,7 @@ int OpenWindow() {
     if (g_window.upload == nullptr && OpenSurfacePresenter()) return 0;
     if (g_window.upload == nullptr) OpenTexturePresenter(false);
     if (g_window.upload == nullptr) {
-        std::fprintf(stderr, "quillmarch: cannot draw on the display: %s\n", SDL_GetError());
+        NoticeWithSdlError("cannot draw on the display: ");
         pixman_image_unref(g_window.frame);
         g_window.frame = nullptr;
         SDL_DestroyWindow(g_window.window);
@@ -220,11 +227,11 @@ void ShowFrame() {
 
 int OpenHeadless() {
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "quillmarch: cannot start the kit: %s\n", SDL_GetError());
+        NoticeWithSdlError("cannot start the kit: ");
         return -1;
     }
     if (!CreateFrameBuffer()) {
-        std::fprintf(stderr, "quillmarch: cannot start the kit: out of memory\n");
+        WriteKitNotice("cannot start the kit: out of memory");
         SDL_Quit();
         return -1;
     }

@@ -7,29 +7,24 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/kit_core.h"
 #include "platform/kit_test.h"
 #include "platform/kit_text.h"
 #include "platform/media/media_internal.h"
 
 namespace {
 
-// The two faces the game names, with the installed fonts that stand in for them.
+// The faces the game names (code page 932, as SetDefaultFontFace receives them), with the installed font
+// files that stand in for them; handed in by the game through SetKitFontFaces.
 struct FaceChoice {
-    const char* name;          // UTF-8
-    const char* candidates[4]; // font files, first found wins
+    std::string name;
+    std::vector<std::string> candidates; // first found wins
 };
 
-const FaceChoice kFaces[] = {
-    {"ＭＳ ゴシック",
-     {"/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
-      "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf", "/usr/share/fonts/opentype/ipafont/ipag.ttf",
-      "/usr/share/fonts/truetype/ipafont/ipag.ttf"}},
-    {"HG創英角ﾎﾟｯﾌﾟ体",
-     {"/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf", "/usr/share/fonts/opentype/ipafont/ipagp.ttf",
-      "/usr/share/fonts/truetype/ipafont/ipagp.ttf", nullptr}},
-};
-constexpr int kFaceCount = static_cast<int>(sizeof kFaces / sizeof kFaces[0]);
+std::vector<FaceChoice> g_faces;
 
 struct FontState {
     int face = 0;
@@ -83,43 +78,45 @@ std::string JapaneseFontFile() {
 // a substitute, and says which; when there is none at all, that is said once, so text never silently
 // disappears.
 struct FaceLookup {
-    bool probed[kFaceCount];
-    const char* found[kFaceCount];
+    std::vector<bool> probed;
+    std::vector<const char*> found;
     std::string substitute;
-    bool substituteSought;
+    bool substituteSought = false;
 };
 FaceLookup g_lookup;
 
 const char* FaceFile(int face) {
-    bool* probed = g_lookup.probed;
-    const char** found = g_lookup.found;
-    std::string& substitute = g_lookup.substitute;
-    bool& substituteSought = g_lookup.substituteSought;
-    if (!probed[face]) {
-        probed[face] = true;
-        for (const char* candidate : kFaces[face].candidates) {
-            if (candidate == nullptr || g_fontSearch >= 1) break;
-            if (Readable(candidate)) {
-                found[face] = candidate;
-                break;
-            }
-        }
-        if (found[face] == nullptr) {
-            if (!substituteSought) {
-                substituteSought = true;
-                substitute = JapaneseFontFile();
-                if (substitute.empty())
-                    std::fprintf(stderr,
-                                 "quillmarch: no installed font covers Japanese; text cannot be drawn\n");
-            }
-            if (!substitute.empty()) {
-                found[face] = substitute.c_str();
-                std::fprintf(stderr, "quillmarch: font for %s not found; drawing it with %s\n",
-                             kFaces[face].name, found[face]);
-            }
+    if (face < 0 || face >= static_cast<int>(g_faces.size())) return nullptr;
+    if (g_lookup.probed.size() != g_faces.size()) {
+        g_lookup.probed.assign(g_faces.size(), false);
+        g_lookup.found.assign(g_faces.size(), nullptr);
+    }
+    const char*& found = g_lookup.found[face];
+    if (g_lookup.probed[face]) return found;
+    g_lookup.probed[face] = true;
+    for (const std::string& candidate : g_faces[face].candidates) {
+        if (g_fontSearch >= 1) break;
+        if (Readable(candidate.c_str())) {
+            found = candidate.c_str();
+            break;
         }
     }
-    return found[face];
+    if (found == nullptr) {
+        if (!g_lookup.substituteSought) {
+            g_lookup.substituteSought = true;
+            g_lookup.substitute = JapaneseFontFile();
+            if (g_lookup.substitute.empty())
+                WriteKitNotice("no installed font covers Japanese; text cannot be drawn");
+        }
+        if (!g_lookup.substitute.empty()) {
+            found = g_lookup.substitute.c_str();
+            char name[256];
+            ConvertCp932ToUtf8(g_faces[face].name.c_str(), name, sizeof name);
+            std::string notice = std::string("font for ") + name + " not found; drawing it with " + found;
+            WriteKitNotice(notice.c_str());
+        }
+    }
+    return found;
 }
 
 // Open fonts, few and reused: a frame may switch between two or three states.
@@ -306,12 +303,10 @@ int SetDefaultFontWeight(int thickness) {
 }
 
 int SetDefaultFontFace(const char* face, int charSet) {
-    (void)charSet; // -1 keeps the kit's character set; the stand-in fonts cover it
-    char utf8[256];
-    ConvertCp932ToUtf8(face, utf8, sizeof utf8);
+    (void)charSet;  // -1 keeps the kit's character set; the stand-in fonts cover it
     int chosen = 0; // an unknown or missing face falls back to the first
-    for (int i = 0; i < kFaceCount; ++i) {
-        if (std::strcmp(utf8, kFaces[i].name) == 0 && FaceFile(i) != nullptr) chosen = i;
+    for (int i = 0; i < static_cast<int>(g_faces.size()); ++i) {
+        if (face != nullptr && g_faces[i].name == face && FaceFile(i) != nullptr) chosen = i;
     }
     g_font.face = chosen;
     return 0;
@@ -334,6 +329,21 @@ void MediaReleaseText() {
     if (g_ttfStarted) TTF_Quit();
     g_ttfStarted = false;
     g_font = FontState{};
+}
+
+int SetKitFontFaces(const KitFontFace* faces, int count) {
+    MediaReleaseText();
+    g_lookup = FaceLookup{};
+    g_faces.clear();
+    for (int i = 0; i < count && faces != nullptr; ++i) {
+        FaceChoice choice;
+        choice.name = faces[i].name != nullptr ? faces[i].name : "";
+        for (int j = 0; j < faces[i].fileCount; ++j) {
+            if (faces[i].files[j] != nullptr) choice.candidates.emplace_back(faces[i].files[j]);
+        }
+        g_faces.push_back(std::move(choice));
+    }
+    return 0;
 }
 
 void KitTestSetFontSearch(int search) {

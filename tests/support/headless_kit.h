@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "game/kit_names.h"
 #include "platform/kit_draw.h"
 #include "platform/kit_test.h"
 #include "platform/kit_window.h"
@@ -14,6 +15,7 @@ class HeadlessKit : public ::testing::Test {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         KitTestUseHeadless(true);
+        HandGameNamesToKit();
         ASSERT_EQ(StartKit(), 0);
     }
     void TearDown() override {
