@@ -1,6 +1,7 @@
 // Test seam of the kit: only tests (and benchmarks) include this. It drives the same kit code as the
 // game, headless: no window, software rendering into memory, silent audio, scripted input.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,3 +44,10 @@ void KitTestSetFontSearch(int search);
 
 // Plain files currently open through the kit's plain-file set.
 int KitTestOpenPlainFiles();
+
+// The SDL scancode (as an int) a kit key code is read from; SDL_SCANCODE_UNKNOWN for codes the kit does
+// not map.
+int KitTestScancodeOf(int keyCode);
+// The conversion text is drawn with: code page 932 bytes to UTF-8, a cut trailing lead byte dropped,
+// invalid bytes as '?'. Always terminates; returns the length written.
+std::size_t KitTestCp932ToUtf8(const char* text, char* out, std::size_t capacity);

@@ -9,7 +9,6 @@
 
 #include "platform/kit_input.h"
 #include "platform/kit_test.h"
-#include "platform/media/media_internal.h"
 #include "tests/support/headless_kit.h"
 
 namespace {
@@ -28,17 +27,18 @@ const GameKey kGameKeys[] = {
 };
 
 TEST(KitKeyCodes, GameKeysMapToTheirKeyboardKeys) {
-    for (const GameKey& key : kGameKeys) EXPECT_EQ(MediaScancodeOf(key.code), key.scancode) << key.code;
-    EXPECT_EQ(MediaScancodeOf(0x1C), SDL_SCANCODE_RETURN);
-    EXPECT_EQ(MediaScancodeOf(0x00), SDL_SCANCODE_UNKNOWN);
-    EXPECT_EQ(MediaScancodeOf(0xFF), SDL_SCANCODE_UNKNOWN);
+    for (const GameKey& key : kGameKeys) EXPECT_EQ(KitTestScancodeOf(key.code), key.scancode) << key.code;
+    EXPECT_EQ(KitTestScancodeOf(0x1C), SDL_SCANCODE_RETURN);
+    EXPECT_EQ(KitTestScancodeOf(0x00), SDL_SCANCODE_UNKNOWN);
+    EXPECT_EQ(KitTestScancodeOf(0xFF), SDL_SCANCODE_UNKNOWN);
 }
 
 // No two key codes may share a keyboard key, or one press would read as two keys.
 TEST(KitKeyCodes, NoTwoCodesShareAKey) {
     for (int a = 0; a < 256; ++a) {
-        if (MediaScancodeOf(a) == SDL_SCANCODE_UNKNOWN) continue;
-        for (int b = a + 1; b < 256; ++b) ASSERT_NE(MediaScancodeOf(a), MediaScancodeOf(b)) << a << " " << b;
+        if (KitTestScancodeOf(a) == SDL_SCANCODE_UNKNOWN) continue;
+        for (int b = a + 1; b < 256; ++b)
+            ASSERT_NE(KitTestScancodeOf(a), KitTestScancodeOf(b)) << a << " " << b;
     }
 }
 

@@ -10,7 +10,6 @@
 #include "platform/kit_test.h"
 #include "platform/kit_text.h"
 #include "platform/kit_window.h"
-#include "platform/media/media_internal.h"
 #include "tests/support/headless_kit.h"
 #include "tests/support/media_fixtures.h"
 
@@ -40,17 +39,17 @@ TEST(Cp932ToUtf8, ConvertsAndRepairs) {
     };
     for (const Case& c : cases) {
         char out[64];
-        ConvertCp932ToUtf8(c.in, out, sizeof out);
+        KitTestCp932ToUtf8(c.in, out, sizeof out);
         EXPECT_STREQ(out, c.out) << c.in;
     }
 }
 
 TEST(Cp932ToUtf8, StopsAtTheCapacityAndAlwaysTerminates) {
     char out[5];
-    const std::size_t length = ConvertCp932ToUtf8(kTesuto, out, sizeof out); // each character is 3 bytes
+    const std::size_t length = KitTestCp932ToUtf8(kTesuto, out, sizeof out); // each character is 3 bytes
     EXPECT_EQ(length, 3u);
     EXPECT_STREQ(out, "テ");
-    EXPECT_EQ(ConvertCp932ToUtf8(nullptr, out, sizeof out), 0u);
+    EXPECT_EQ(KitTestCp932ToUtf8(nullptr, out, sizeof out), 0u);
     EXPECT_STREQ(out, "");
 }
 

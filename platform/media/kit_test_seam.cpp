@@ -123,3 +123,11 @@ void KitTestClearSoundLog() {
 int KitTestOpenPlainFiles() {
     return PlainFileOpenCount();
 }
+
+int KitTestScancodeOf(int keyCode) {
+    return static_cast<int>(MediaScancodeOf(keyCode));
+}
+
+std::size_t KitTestCp932ToUtf8(const char* text, char* out, std::size_t capacity) {
+    return ConvertCp932ToUtf8(text, out, capacity);
+}
