@@ -1,4 +1,4 @@
-#include "archive/archive_context.h"
+#include "archive/internal/archive_context.h"
 
 #include "archive/archive_format.h"
 #include "platform/kit_core.h"

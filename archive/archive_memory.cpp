@@ -1,10 +1,10 @@
 // Opening an archive image in place. Every size is checked against the image before a byte is
 // XORed, and a failure after deciphering enciphers again, so a refused image comes back unchanged.
-#include "archive/archive_memory.h"
+#include "archive/internal/archive_memory.h"
 
 #include "archive/archive_format.h"
-#include "archive/archive_names.h"
-#include "archive/archive_validation.h"
+#include "archive/internal/archive_names.h"
+#include "archive/internal/archive_validation.h"
 #include "platform/kit_core.h"
 
 #include <climits>

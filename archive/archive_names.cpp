@@ -1,6 +1,6 @@
 // Search keys and directory walks over an open archive's tables. The tables were checked when the
 // archive opened, so every record reached from the root lies inside the table region.
-#include "archive/archive_names.h"
+#include "archive/internal/archive_names.h"
 
 #include "archive/archive_format.h"
 #include "platform/kit_core.h"

@@ -1,10 +1,10 @@
 // Streaming open and close. Only the header and the table region are read; members are read later
 // through their own file objects on the same path.
-#include "archive/archive_open.h"
+#include "archive/internal/archive_open.h"
 
 #include "archive/archive_format.h"
-#include "archive/archive_memory.h"
-#include "archive/archive_validation.h"
+#include "archive/internal/archive_memory.h"
+#include "archive/internal/archive_validation.h"
 #include "platform/kit_core.h"
 
 #include <cstring>

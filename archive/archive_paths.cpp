@@ -1,4 +1,4 @@
-#include "archive/archive_paths.h"
+#include "archive/internal/archive_paths.h"
 
 #include <cstring>
 #include <unistd.h>

@@ -1,8 +1,8 @@
-#include "archive/archive_table.h"
+#include "archive/internal/archive_table.h"
 
 #include <cstring>
 
-#include "archive/archive_open.h"
+#include "archive/internal/archive_open.h"
 #include "archive/archive_settings.h"
 #include "platform/core/plain_path.h"
 

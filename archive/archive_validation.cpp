@@ -1,6 +1,6 @@
 // Table validation at open: after it, lookups, searches and the in-memory tree walk follow offsets
 // without checking each one again.
-#include "archive/archive_validation.h"
+#include "archive/internal/archive_validation.h"
 
 #include "archive/archive_format.h"
 #include "platform/kit_core.h"

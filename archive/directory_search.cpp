@@ -1,10 +1,10 @@
-#include "archive/directory_search.h"
+#include "archive/internal/archive_find.h"
 
 #include <cstring>
 
 #include "archive/archive_format.h"
-#include "archive/archive_names.h"
-#include "archive/archive_table.h"
+#include "archive/internal/archive_names.h"
+#include "archive/internal/archive_table.h"
 #include "platform/kit_core.h"
 
 namespace {

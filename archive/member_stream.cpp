@@ -1,4 +1,4 @@
-#include "archive/member_stream.h"
+#include "archive/internal/member_stream.h"
 
 #include <cstring>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include "archive/archive_format.h"
 #include "archive/archive_key.h"
 #include "archive/archive_lz.h"
-#include "archive/archive_names.h"
+#include "archive/internal/archive_names.h"
 #include "platform/kit_core.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "archive/archive_table.h"
-#include "archive/member_stream.h"
+#include "archive/internal/archive_table.h"
+#include "archive/internal/member_stream.h"
 #include "platform/kit_core.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "archive/archive_context.h"
-#include "archive/archive_open.h"
+#include "archive/internal/archive_context.h"
+#include "archive/internal/archive_open.h"
 #include "archive/archive_settings.h"
-#include "archive/archive_table.h"
+#include "archive/internal/archive_table.h"
 #include "archive/stream_operations.h"
 #include "bench/support/bench_data.h"
 #include "tests/support/hostile_name_table.h"

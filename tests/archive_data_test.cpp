@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "archive/archive_key_setting.h"
-#include "archive/archive_table.h"
+#include "archive/internal/archive_table.h"
 #include "game/image_table.h"
 #include "game/sound_table.h"
 #include "platform/kit_archive_settings.h"

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "archive/archive_memory.h"
-#include "archive/archive_names.h"
-#include "archive/archive_open.h"
+#include "archive/internal/archive_memory.h"
+#include "archive/internal/archive_names.h"
+#include "archive/internal/archive_open.h"
 #include "platform/kit_core.h"
 #include "tests/support/archive_test_util.h"
 

@@ -7,9 +7,9 @@
 
 #include "archive/archive_format.h"
 #include "archive/archive_key.h"
-#include "archive/archive_memory.h"
-#include "archive/archive_names.h"
-#include "archive/archive_open.h"
+#include "archive/internal/archive_memory.h"
+#include "archive/internal/archive_names.h"
+#include "archive/internal/archive_open.h"
 #include "platform/kit_core.h"
 #include "tests/support/archive_test_util.h"
 #include "tests/support/hostile_name_table.h"

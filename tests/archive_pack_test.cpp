@@ -9,7 +9,7 @@
 #include <string>
 
 #include "archive/archive_key_setting.h"
-#include "archive/archive_open.h"
+#include "archive/internal/archive_open.h"
 #include "tests/support/archive_test_util.h"
 #include "tools/make_data/make_data.h"
 

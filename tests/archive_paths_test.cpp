@@ -1,5 +1,5 @@
 // Full paths as the archive lookup builds them, against a given current directory.
-#include "archive/archive_paths.h"
+#include "archive/internal/archive_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "archive/archive_settings.h"
-#include "archive/archive_table.h"
+#include "archive/internal/archive_table.h"
 #include "tests/support/test_archives.h"
 
 namespace {

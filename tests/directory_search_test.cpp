@@ -1,5 +1,5 @@
 // Wildcard matching and pattern splitting; searches inside archives and plain folders.
-#include "archive/directory_search.h"
+#include "archive/internal/archive_find.h"
 #include "platform/kit_core.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "archive/archive_settings.h"
-#include "archive/archive_table.h"
+#include "archive/internal/archive_table.h"
 #include "tests/support/test_archives.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Member streams over archives of every version, stored and compressed.
-#include "archive/member_stream.h"
+#include "archive/internal/member_stream.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "archive/archive_key.h"
-#include "archive/archive_open.h"
+#include "archive/internal/archive_open.h"
 #include "platform/kit_core.h"
 #include "tests/support/test_archives.h"
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "archive/archive_settings.h"
-#include "archive/archive_table.h"
+#include "archive/internal/archive_table.h"
 #include "platform/core/plain_path.h"
 #include "platform/kit_core.h"
 #include "platform/kit_stream_routing.h"

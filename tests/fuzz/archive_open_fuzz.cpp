@@ -12,9 +12,9 @@
 
 #include "archive/archive_format.h"
 #include "archive/archive_lz.h"
-#include "archive/archive_memory.h"
-#include "archive/archive_names.h"
-#include "archive/archive_open.h"
+#include "archive/internal/archive_memory.h"
+#include "archive/internal/archive_names.h"
+#include "archive/internal/archive_open.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "archive/archive_settings.h"
-#include "archive/archive_table.h"
+#include "archive/internal/archive_table.h"
 #include "archive/directory_search.h"
 #include "archive/stream_operations.h"
 

@@ -10,8 +10,8 @@
 
 #include "archive/archive_format.h"
 #include "archive/archive_lz.h"
-#include "archive/archive_names.h"
-#include "archive/archive_open.h"
+#include "archive/internal/archive_names.h"
+#include "archive/internal/archive_open.h"
 #include "tests/support/media_fixtures.h"
 #include "tests/support/test_archives.h"
 #include "tools/archive_writer/archive_writer.h"

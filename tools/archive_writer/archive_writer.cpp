@@ -5,7 +5,7 @@
 
 #include "archive/archive_format.h"
 #include "archive/archive_key.h"
-#include "archive/archive_names.h"
+#include "archive/internal/archive_names.h"
 #include "tools/archive_writer/lz_encoder.h"
 
 #include <algorithm>

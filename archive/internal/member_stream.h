@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "archive/archive_context.h"
+#include "archive/internal/archive_context.h"
 #include "platform/kit_plain_file.h"
 
 // Lives inside its owner's storage; all zero before open and after close. The archive must stay open

@@ -2,7 +2,7 @@
 // damaged or hostile one is refused here instead of being walked out of bounds later.
 #pragma once
 
-#include "archive/archive_context.h"
+#include "archive/internal/archive_context.h"
 
 // Deeper trees cannot be named by a path of 255 bytes; refusing them keeps every tree walk shallow.
 constexpr int kArchiveMaxDirectoryDepth = 128;

@@ -5,8 +5,9 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "archive/archive_context.h"
-#include "archive/archive_paths.h"
+#include "archive/archive_layer.h"
+#include "archive/internal/archive_context.h"
+#include "archive/internal/archive_paths.h"
 #include "platform/kit_core.h"
 
 constexpr int kArchiveTableSize = 4096;
@@ -53,9 +54,8 @@ template <typename Open> bool OpenCollectingOnExhaustion(Open&& open) {
     return open();
 }
 
-int InitArchiveLayer(); // 0, or -1 when already initialised
-int TermArchiveLayer(); // 0, or -1 when not initialised
-int IsArchiveLayerInitialised();
+// The lock of the open-file table, the reference counts and the lookup cache; none outside
+// InitArchiveLayer and TermArchiveLayer.
 KitLock* GetArchiveLayerLock();
 
 // For tests: the number of open archives.

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "archive/archive_key.h"
-#include "archive/archive_paths.h"
+#include "archive/internal/archive_paths.h"
 #include "platform/kit_plain_file.h"
 
 // The module name the archive reader gives the kit's allocator and locks.
