@@ -115,36 +115,60 @@ bool ConvertNamesFromUtf8(ArchiveWriterNode* root, const ArchiveWriterOptions& o
     return converted;
 }
 
-bool BuildArchiveImage(const ArchiveWriterNode& root, const ArchiveWriterOptions& options,
-                       std::vector<std::uint8_t>* out, std::string* error, ArchiveWriterLayout* layout) {
-    if (options.version < 0 || options.version > kArchiveMaxVersion)
-        return Fail(error, "archive version must be 0 to 5, not " + std::to_string(options.version));
-    const unsigned version = static_cast<unsigned>(options.version);
-    const int charSetCode = CharSetOfArchive(options);
-    const std::size_t headerSize = ArchiveHeaderSize(version);
-    const std::size_t entrySize = ArchiveEntrySize(version);
-    const bool mayCompress = options.compress && version >= 2;
+namespace {
 
+// The pieces of an archive as the tree walk lays them out, before they are joined and enciphered.
+struct ArchiveParts {
+    unsigned version = 0;
+    int charSetCode = 0;
+    bool mayCompress = false;
     std::vector<std::uint8_t> names;
     std::vector<std::uint8_t> entries;
     std::vector<std::uint8_t> directories;
     std::vector<std::uint8_t> data;
-    std::vector<std::pair<std::size_t, std::uint32_t>> v5Members; // (offset in data, dataSize) to key by size
+    // Per stored member, in data order: its offset in data and its dataSize, by which version 5 keys it.
+    std::vector<std::pair<std::size_t, std::uint32_t>> memberKeys;
     ArchiveWriterLayout placed;
+};
 
+// Appends a file's stored bytes (compressed when that shrinks them) to the data and fills its entry.
+bool StoreMember(const ArchiveWriterNode& file, const std::string& path, ArchiveParts* parts,
+                 ArchiveFileEntry* entry, std::string* error) {
+    if (file.data.size() > 0xFFFFFFF0u) return Fail(error, "file too large for an archive: \"" + path + "\"");
+    entry->dataAddress = static_cast<std::uint32_t>(parts->data.size());
+    entry->dataSize = static_cast<std::uint32_t>(file.data.size());
+    std::vector<std::uint8_t> block;
+    if (parts->mayCompress && !file.data.empty()) {
+        block = EncodeArchiveLz(file.data.data(), file.data.size());
+        if (block.size() >= file.data.size()) block.clear();
+    }
+    const bool compressed = !block.empty();
+    if (compressed) entry->compressedSize = static_cast<std::uint32_t>(block.size());
+    const std::vector<std::uint8_t>& stored = compressed ? block : file.data;
+    parts->memberKeys.emplace_back(parts->data.size(), entry->dataSize);
+    parts->data.insert(parts->data.end(), stored.begin(), stored.end());
+    parts->placed.files.push_back(
+        {path, entry->dataAddress, entry->dataSize, static_cast<std::uint32_t>(stored.size()), compressed});
+    return true;
+}
+
+// Walks the tree breadth first: every directory's children become consecutive file entries, each
+// directory its record, each file its stored bytes.
+bool LayOutTree(const ArchiveWriterNode& root, ArchiveParts* parts, std::string* error) {
+    const std::size_t entrySize = ArchiveEntrySize(parts->version);
     std::deque<PendingDirectory> queue;
     queue.push_back({&root, 0, kArchiveNoParent, ""});
     std::uint32_t directoryCount = 1;
-    directories.resize(kArchiveDirectoryRecordSize);
+    parts->directories.resize(kArchiveDirectoryRecordSize);
     while (!queue.empty()) {
         const PendingDirectory current = queue.front();
         queue.pop_front();
-        if (!CheckChildren(*current.node, charSetCode, current.path, error)) return false;
-        const std::uint32_t firstEntry = static_cast<std::uint32_t>(entries.size());
+        if (!CheckChildren(*current.node, parts->charSetCode, current.path, error)) return false;
+        const std::uint32_t firstEntry = static_cast<std::uint32_t>(parts->entries.size());
         for (const ArchiveWriterNode& child : current.node->children) {
             ArchiveFileEntry entry{};
-            entry.nameOffset = static_cast<std::uint32_t>(names.size());
-            if (!AppendNameRecord(child.name, charSetCode, &names, error)) return false;
+            entry.nameOffset = static_cast<std::uint32_t>(parts->names.size());
+            if (!AppendNameRecord(child.name, parts->charSetCode, &parts->names, error)) return false;
             entry.attributes = (child.attributes & ~kArchiveDirectoryAttribute) |
                                (child.isDirectory ? kArchiveDirectoryAttribute : 0u);
             entry.creationTime = child.creationTime;
@@ -153,31 +177,15 @@ bool BuildArchiveImage(const ArchiveWriterNode& root, const ArchiveWriterOptions
             entry.compressedSize = kArchiveStoredPlain;
             if (child.isDirectory) {
                 const std::uint32_t index = directoryCount++;
-                directories.resize(directoryCount * kArchiveDirectoryRecordSize);
+                parts->directories.resize(directoryCount * kArchiveDirectoryRecordSize);
                 entry.dataAddress = static_cast<std::uint32_t>(index * kArchiveDirectoryRecordSize);
                 queue.push_back({&child, index, current.recordIndex, current.path + child.name + "/"});
-            } else {
-                if (child.data.size() > 0xFFFFFFF0u)
-                    return Fail(error,
-                                "file too large for an archive: \"" + current.path + child.name + "\"");
-                entry.dataAddress = static_cast<std::uint32_t>(data.size());
-                entry.dataSize = static_cast<std::uint32_t>(child.data.size());
-                std::vector<std::uint8_t> block;
-                if (mayCompress && !child.data.empty()) {
-                    block = EncodeArchiveLz(child.data.data(), child.data.size());
-                    if (block.size() >= child.data.size()) block.clear();
-                }
-                const bool compressed = !block.empty();
-                if (compressed) entry.compressedSize = static_cast<std::uint32_t>(block.size());
-                const std::vector<std::uint8_t>& stored = compressed ? block : child.data;
-                v5Members.emplace_back(data.size(), entry.dataSize);
-                data.insert(data.end(), stored.begin(), stored.end());
-                placed.files.push_back({current.path + child.name, entry.dataAddress, entry.dataSize,
-                                        static_cast<std::uint32_t>(stored.size()), compressed});
+            } else if (!StoreMember(child, current.path + child.name, parts, &entry, error)) {
+                return false;
             }
-            const std::size_t at = entries.size();
-            entries.resize(at + entrySize);
-            StoreArchiveFileEntry(entry, version, entries.data() + at);
+            const std::size_t at = parts->entries.size();
+            parts->entries.resize(at + entrySize);
+            StoreArchiveFileEntry(entry, parts->version, parts->entries.data() + at);
         }
         ArchiveDirectoryRecord record{};
         record.reserved = 0;
@@ -187,55 +195,85 @@ bool BuildArchiveImage(const ArchiveWriterNode& root, const ArchiveWriterOptions
                 : static_cast<std::uint32_t>(current.parentIndex * kArchiveDirectoryRecordSize);
         record.entryCount = static_cast<std::uint32_t>(current.node->children.size());
         record.firstEntryOffset = firstEntry;
-        StoreArchiveDirectoryRecord(record,
-                                    directories.data() + current.recordIndex * kArchiveDirectoryRecordSize);
+        StoreArchiveDirectoryRecord(record, parts->directories.data() +
+                                                current.recordIndex * kArchiveDirectoryRecordSize);
     }
+    return true;
+}
 
-    const std::uint64_t tableOffset = headerSize + data.size() + options.paddingBeforeTables;
-    const std::uint64_t tableSize = names.size() + entries.size() + directories.size();
-    if (tableOffset + tableSize > 0x7FFFFFFFu) return Fail(error, "archive would exceed 2 GB");
-
+ArchiveHeader MakeHeader(const ArchiveParts& parts, const ArchiveWriterOptions& options,
+                         std::uint64_t tableOffset, std::uint64_t tableSize) {
     ArchiveHeader header{};
     header.magic = kArchiveMagic;
-    header.version = static_cast<std::uint16_t>(version);
+    header.version = static_cast<std::uint16_t>(parts.version);
     header.tableSize = static_cast<std::uint32_t>(tableSize);
-    header.dataStart = static_cast<std::uint32_t>(headerSize);
+    header.dataStart = static_cast<std::uint32_t>(ArchiveHeaderSize(parts.version));
     header.tableOffset = static_cast<std::uint32_t>(tableOffset);
-    header.fileTableOffset = static_cast<std::uint32_t>(names.size());
-    header.directoryTableOffset = static_cast<std::uint32_t>(names.size() + entries.size());
-    header.codePage = version >= 4 ? options.codePage : 0;
+    header.fileTableOffset = static_cast<std::uint32_t>(parts.names.size());
+    header.directoryTableOffset = static_cast<std::uint32_t>(parts.names.size() + parts.entries.size());
+    header.codePage = parts.version >= 4 ? options.codePage : 0;
+    return header;
+}
 
-    std::vector<std::uint8_t>& bytes = *out;
-    bytes.assign(static_cast<std::size_t>(tableOffset + tableSize), 0);
-    StoreArchiveHeader(header, bytes.data());
-    std::copy(data.begin(), data.end(), bytes.begin() + static_cast<std::ptrdiff_t>(headerSize));
-    std::uint8_t* region = bytes.data() + tableOffset;
-    std::copy(names.begin(), names.end(), region);
-    std::copy(entries.begin(), entries.end(), region + names.size());
-    std::copy(directories.begin(), directories.end(), region + names.size() + entries.size());
+// Header, data from dataStart, and the table region (names, file entries, directory records) at the
+// header's table offset; the padding between data and tables stays zero.
+void JoinParts(const ArchiveParts& parts, const ArchiveHeader& header, std::vector<std::uint8_t>* bytes) {
+    bytes->assign(static_cast<std::size_t>(header.tableOffset) + header.tableSize, 0);
+    StoreArchiveHeader(header, bytes->data());
+    std::copy(parts.data.begin(), parts.data.end(), bytes->begin() + header.dataStart);
+    std::uint8_t* region = bytes->data() + header.tableOffset;
+    std::copy(parts.names.begin(), parts.names.end(), region);
+    std::copy(parts.entries.begin(), parts.entries.end(), region + parts.names.size());
+    std::copy(parts.directories.begin(), parts.directories.end(),
+              region + parts.names.size() + parts.entries.size());
+}
 
+// Versions 0 to 4 encipher every byte by its file position; version 5 keys the header and the table
+// region from position 0 and each member by its own size.
+void Encipher(const ArchiveParts& parts, const ArchiveHeader& header, const ArchiveWriterOptions& options,
+              std::vector<std::uint8_t>* bytes) {
     ArchiveKey key;
     if (options.useFallbackKey) {
         MakeFallbackArchiveKey(&key);
     } else {
         DeriveArchiveKey(options.keyString, &key);
     }
-    if (version < 5) {
-        XorWithArchiveKey(bytes.data(), bytes.size(), 0, &key);
-    } else {
-        XorWithArchiveKey(bytes.data(), headerSize, 0, &key);
-        XorWithArchiveKey(region, static_cast<std::size_t>(tableSize), 0, &key);
-        for (std::size_t i = 0; i < v5Members.size(); ++i) {
-            const ArchiveWriterFilePlacement& file = placed.files[i];
-            XorWithArchiveKey(bytes.data() + headerSize + v5Members[i].first, file.storedSize,
-                              v5Members[i].second, &key);
-        }
+    if (parts.version < 5) {
+        XorWithArchiveKey(bytes->data(), bytes->size(), 0, &key);
+        return;
     }
+    XorWithArchiveKey(bytes->data(), header.dataStart, 0, &key);
+    XorWithArchiveKey(bytes->data() + header.tableOffset, header.tableSize, 0, &key);
+    for (std::size_t i = 0; i < parts.memberKeys.size(); ++i) {
+        XorWithArchiveKey(bytes->data() + header.dataStart + parts.memberKeys[i].first,
+                          parts.placed.files[i].storedSize, parts.memberKeys[i].second, &key);
+    }
+}
+
+} // namespace
+
+bool BuildArchiveImage(const ArchiveWriterNode& root, const ArchiveWriterOptions& options,
+                       std::vector<std::uint8_t>* out, std::string* error, ArchiveWriterLayout* layout) {
+    if (options.version < 0 || options.version > kArchiveMaxVersion)
+        return Fail(error, "archive version must be 0 to 5, not " + std::to_string(options.version));
+    ArchiveParts parts;
+    parts.version = static_cast<unsigned>(options.version);
+    parts.charSetCode = CharSetOfArchive(options);
+    parts.mayCompress = options.compress && parts.version >= 2;
+    if (!LayOutTree(root, &parts, error)) return false;
+
+    const std::uint64_t tableOffset =
+        ArchiveHeaderSize(parts.version) + parts.data.size() + options.paddingBeforeTables;
+    const std::uint64_t tableSize = parts.names.size() + parts.entries.size() + parts.directories.size();
+    if (tableOffset + tableSize > 0x7FFFFFFFu) return Fail(error, "archive would exceed 2 GB");
+    const ArchiveHeader header = MakeHeader(parts, options, tableOffset, tableSize);
+    JoinParts(parts, header, out);
+    Encipher(parts, header, options, out);
     if (layout != nullptr) {
-        placed.dataStart = header.dataStart;
-        placed.tableOffset = header.tableOffset;
-        placed.tableSize = header.tableSize;
-        *layout = std::move(placed);
+        parts.placed.dataStart = header.dataStart;
+        parts.placed.tableOffset = header.tableOffset;
+        parts.placed.tableSize = header.tableSize;
+        *layout = std::move(parts.placed);
     }
     return true;
 }
