@@ -17,14 +17,10 @@
 #include "archive/stream_operations.h"
 #include "bench/support/bench_data.h"
 #include "tests/support/hostile_name_table.h"
+#include "tests/support/scratch_folder.h"
 #include "tools/archive_writer/archive_writer.h"
 
 namespace {
-
-void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 // A game-like folder as the current directory: Data/File.bin with no archive beside Data, a packed
 // folder Pack.dat, and a few hundred other entries, as a folder that holds saves and logs might.
@@ -33,8 +29,8 @@ const std::string& LookupFolder() {
         const std::string made = MakeScratchFolder("qm_bench_lookup");
         if (made.empty()) return made;
         mkdir((made + "/Data").c_str(), 0755);
-        WriteBytes(made + "/Data/File.bin", std::vector<std::uint8_t>(4096, 7));
-        for (int i = 0; i < 300; ++i) WriteBytes(made + "/other" + std::to_string(i) + ".txt", {1});
+        WriteFileBytes(made + "/Data/File.bin", std::vector<std::uint8_t>(4096, 7));
+        for (int i = 0; i < 300; ++i) WriteFileBytes(made + "/other" + std::to_string(i) + ".txt", {1});
         ArchiveWriterNode root;
         root.isDirectory = true;
         ArchiveWriterNode member;
@@ -45,7 +41,7 @@ const std::string& LookupFolder() {
         options.compress = false;
         std::vector<std::uint8_t> image;
         std::string error;
-        if (BuildArchiveImage(root, options, &image, &error)) WriteBytes(made + "/Pack.dat", image);
+        if (BuildArchiveImage(root, options, &image, &error)) WriteFileBytes(made + "/Pack.dat", image);
         return made;
     }();
     return folder;
@@ -105,8 +101,8 @@ BENCHMARK(StreamOpenMemberOtherCase);
 void OpenHostileNameTable(benchmark::State& state) {
     const std::string folder = MakeScratchFolder("qm_bench_hostile");
     const std::string path = folder + "/hostile.dat";
-    WriteBytes(path, hostile_archive::NameTableImage(std::size_t{16} << 20,
-                                                     static_cast<std::size_t>(state.range(0))));
+    WriteFileBytes(path, hostile_archive::NameTableImage(std::size_t{16} << 20,
+                                                         static_cast<std::size_t>(state.range(0))));
     int opened = 0;
     for (auto _ : state) {
         ArchiveContext context;

@@ -15,13 +15,9 @@
 #include "game/stage_scene.h"
 #include "game/world_snapshot.h"
 #include "platform/kit_test.h"
+#include "tests/support/key_codes.h"
 
 namespace {
-
-constexpr int kCodeX = 0x2D;
-constexpr int kCodeZ = 0x2C;
-constexpr int kCodeLeft = 0xCB;
-constexpr int kCodeRight = 0xCD;
 
 // Stage 1 entered with its opening story run through, as a new game reaches it.
 // The party is kept alive so that the load stays that of play, not of the continue menu.
@@ -33,7 +29,7 @@ void EnterStageOne() {
     ResetGameState(1);
     gStage.difficulty = 2;
     gStage.stage = 1;
-    KitTestSetKey(kCodeX, true);
+    KitTestSetKey(kTestKeyX, true);
     EnterStage();
     KitTestReleaseAllKeys();
 }
@@ -59,11 +55,11 @@ void BM_StageFrame(benchmark::State& state) {
         SeedRandomNumbers(1);
         KitTestReleaseAllKeys();
         state.ResumeTiming();
-        KitTestSetKey(kCodeZ, true);
+        KitTestSetKey(kTestKeyZ, true);
         for (int frame = 0; frame < kWalkFrames; ++frame) {
             const bool right = frame < kWalkFrames / 2;
-            KitTestSetKey(kCodeRight, right);
-            KitTestSetKey(kCodeLeft, !right);
+            KitTestSetKey(kTestKeyRight, right);
+            KitTestSetKey(kTestKeyLeft, !right);
             KeepPartyAlive();
             if (RunStageFrame() != 0 || gStage.leaveFlag != 0) {
                 state.SkipWithError("the stage ended");

@@ -17,6 +17,7 @@
 #include "platform/kit_archive_settings.h"
 #include "platform/kit_draw.h"
 #include "platform/kit_test.h"
+#include "tests/support/key_codes.h"
 #include "platform/kit_text.h"
 #include "platform/kit_window.h"
 #include "tools/archive_writer/archive_writer.h"
@@ -140,15 +141,14 @@ int g_stageFrames = 0; // frames presented while the stage scene ran
 
 void ScriptedPlayer(int frame, void*) {
     if (CurrentScene == kSceneStage) ++g_stageFrames;
-    constexpr int kZ = 0x2C, kUp = 0xC8, kDown = 0xD0, kLeft = 0xCB, kRight = 0xCD;
     KitTestReleaseAllKeys();
     if (frame < 600) {
-        KitTestSetKey(kZ, frame % 20 < 2); // through the title, the difficulty and any story pages
+        KitTestSetKey(kTestKeyZ, frame % 20 < 2); // through the title, the difficulty and any story pages
         return;
     }
-    static const int kWalk[] = {kRight, kDown, kLeft, kUp};
+    static const int kWalk[] = {kTestKeyRight, kTestKeyDown, kTestKeyLeft, kTestKeyUp};
     KitTestSetKey(kWalk[(frame / 90) % 4], true);
-    KitTestSetKey(kZ, frame % 8 < 4);
+    KitTestSetKey(kTestKeyZ, frame % 8 < 4);
 }
 
 void BM_MinuteOfPlayPeakMemory(benchmark::State& state) {

@@ -98,7 +98,7 @@ class ArchiveDataTest : public ::testing::Test {
         fs::rename(folder, "Hidden" + folder);
     }
 
-    test_archives::ScratchFolder folder_;
+    ScratchFolder folder_{ScratchFolder::kEnter};
 };
 
 TEST_F(ArchiveDataTest, EveryImageAndSoundLoadsFromArchivesAsFromFolders) {

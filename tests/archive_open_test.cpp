@@ -68,8 +68,8 @@ std::uint8_t* Entry(std::uint8_t* b, int i) {
 }
 
 TEST(ArchiveOpen, LifeCycleOfAContext) {
-    TempFolder temp;
-    WriteFile(temp.File("a.dat"), SmallArchive(3));
+    ScratchFolder temp;
+    WriteFileBytes(temp.File("a.dat"), SmallArchive(3));
     const int filesBefore = PlainFileOpenCount();
     const long blocksBefore = KitMemoryBlockCount();
     ArchiveContext context;
@@ -108,8 +108,8 @@ TEST(ArchiveOpen, LifeCycleOfAContext) {
 TEST(ArchiveOpen, FallbackKeyOpensFromFileAndMemory) {
     for (int version : {3, 5}) {
         const std::vector<std::uint8_t> bytes = SmallArchive(version, true);
-        TempFolder temp;
-        WriteFile(temp.File("f.dat"), bytes);
+        ScratchFolder temp;
+        WriteFileBytes(temp.File("f.dat"), bytes);
         ArchiveContext context{};
         ASSERT_EQ(OpenArchiveStreaming(&context, temp.File("f.dat").c_str(), kKey), 0) << version;
         ArchiveKey fallback;
@@ -254,12 +254,12 @@ std::vector<DamageCase> DamageCases() {
 }
 
 TEST(ArchiveOpen, DamagedArchivesAreRefusedCleanly) {
-    TempFolder temp;
+    ScratchFolder temp;
     const int filesBefore = PlainFileOpenCount();
     const long blocksBefore = KitMemoryBlockCount();
     for (const DamageCase& c : DamageCases()) {
         const std::vector<std::uint8_t> bytes = c.make();
-        WriteFile(temp.File("bad.dat"), bytes);
+        WriteFileBytes(temp.File("bad.dat"), bytes);
         ArchiveContext context{};
         EXPECT_EQ(OpenArchiveStreaming(&context, temp.File("bad.dat").c_str(), kKey), -1) << c.what;
         EXPECT_EQ(context.file, nullptr) << c.what;
@@ -292,8 +292,8 @@ TEST(ArchiveOpen, EditsThatKeepTheArchiveSoundStillOpen) {
 }
 
 TEST(ArchiveOpen, NoMemoryForTheTablesFailsTheOpen) {
-    TempFolder temp;
-    WriteFile(temp.File("a.dat"), SmallArchive(4));
+    ScratchFolder temp;
+    WriteFileBytes(temp.File("a.dat"), SmallArchive(4));
     const int filesBefore = PlainFileOpenCount();
     ArchiveContext context{};
     KitMemoryFailAfter(0);
@@ -309,7 +309,7 @@ TEST(ArchiveOpen, NoMemoryForTheTablesFailsTheOpen) {
 // table whose every entry names one record with a name running far past it is refused, from a file and
 // from memory alike, while names that keep to their record open.
 TEST(ArchiveOpen, NameRunningPastItsRecordIsRefused) {
-    TempFolder temp;
+    ScratchFolder temp;
     struct {
         std::size_t tableSize;
         std::size_t nameRun;
@@ -318,7 +318,7 @@ TEST(ArchiveOpen, NameRunningPastItsRecordIsRefused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nameRun);
         std::vector<std::uint8_t> image = hostile_archive::NameTableImage(c.tableSize, c.nameRun);
-        WriteFile(temp.File("h.dat"), image);
+        WriteFileBytes(temp.File("h.dat"), image);
         ArchiveContext context;
         ClearArchiveContext(&context);
         EXPECT_EQ(OpenArchiveStreaming(&context, temp.File("h.dat").c_str(), nullptr), c.opens ? 0 : -1);

@@ -25,7 +25,7 @@ std::vector<std::uint8_t> ReadAll(const std::filesystem::path& path) {
 class PackedDataSet : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        folder_ = new TempFolder();
+        folder_ = new ScratchFolder();
         std::string error;
         ready_ = MakeDataSet(folder_->path().c_str(), &error);
         if (!ready_) std::fprintf(stderr, "make-data failed: %s\n", error.c_str());
@@ -34,10 +34,10 @@ class PackedDataSet : public ::testing::Test {
         delete folder_;
         folder_ = nullptr;
     }
-    static TempFolder* folder_;
+    static ScratchFolder* folder_;
     static bool ready_;
 };
-TempFolder* PackedDataSet::folder_ = nullptr;
+ScratchFolder* PackedDataSet::folder_ = nullptr;
 bool PackedDataSet::ready_ = false;
 
 TEST_F(PackedDataSet, SheetsShrinkAndEveryFileReadsBack) {
@@ -124,7 +124,7 @@ TEST_F(PackedDataSet, PackArchiveStoresNamesInCodePage932) {
         const std::string root = folder_->File("names" + std::to_string(index++));
         std::filesystem::create_directories(root + "/" + c.folder);
         const std::vector<std::uint8_t> content = {'n', 'a', 'm', 'e', 'd'};
-        WriteFile(root + "/" + c.folder + "/" + c.file, content);
+        WriteFileBytes(root + "/" + c.folder + "/" + c.file, content);
         const std::string archive = root + ".dat";
         const std::string messages = root + ".txt";
         const int status =

@@ -143,15 +143,15 @@ class ArchiveLookupTest : public ::testing::Test {
         SetArchiveKeyString(kDataArchiveKeyString);
         WriteArchive("Data02.dat", {File("SHOT01.WAV", Bytes("archived shot")),
                                     Folder("Sub", {File("X.TXT", Bytes("x"))})});
-        WriteFile("Data02/Shot01.wav", "plain shot");
-        WriteFile("Data02/Other.wav", "plain other");
-        WriteFile("Plain/a.txt", "a");
+        WriteFileBytes("Data02/Shot01.wav", Bytes("plain shot"));
+        WriteFileBytes("Data02/Other.wav", Bytes("plain other"));
+        WriteFileBytes("Plain/a.txt", Bytes("a"));
         WriteArchive("Outer.dat", {Folder("Inner", {File("F", Bytes("outer"))})});
         WriteArchive("Outer/Inner.dat", {File("F", Bytes("inner"))});
-        WriteFile("Junk.dat", "not an archive at all");
-        WriteFile("Junk/a.txt", "junk");
+        WriteFileBytes("Junk.dat", Bytes("not an archive at all"));
+        WriteFileBytes("Junk/a.txt", Bytes("junk"));
         WriteArchive("Data03.DXA", {File("M.WAV", Bytes("m"))});
-        root_ = folder_.path().string();
+        root_ = folder_.path();
         for (char& c : root_) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
     void TearDown() override {
@@ -166,7 +166,7 @@ class ArchiveLookupTest : public ::testing::Test {
         SetArchiveExtension("dat");
     }
 
-    ScratchFolder folder_;
+    ScratchFolder folder_{ScratchFolder::kEnter};
     std::string root_; // the folder's path, upper-cased
 };
 
@@ -206,8 +206,7 @@ TEST_F(ArchiveLookupTest, PathsAgainstTheCurrentDirectory) {
     // An absolute path finds the same archive.
     int index = -1;
     char inner[kFullPathSize];
-    ASSERT_EQ(
-        LocateArchiveForPath((folder_.path() / "DATA02" / "shot01.wav").c_str(), &index, nullptr, inner), 0);
+    ASSERT_EQ(LocateArchiveForPath(folder_.File("DATA02/shot01.wav").c_str(), &index, nullptr, inner), 0);
     EXPECT_STREQ(inner, "SHOT01.WAV");
 }
 
@@ -246,7 +245,7 @@ TEST_F(ArchiveLookupTest, ReferencesAndTheCache) {
 
 TEST_F(ArchiveLookupTest, AcquiringByPathSharesTheArchive) {
     const std::string upper = root_ + "/OUTER.dat";
-    const std::string open = (folder_.path() / "Outer.dat").string();
+    const std::string open = folder_.File("Outer.dat");
     const int a = AcquireArchive(-1, upper.c_str(), open.c_str());
     ASSERT_GE(a, 0);
     EXPECT_EQ(AcquireArchive(-1, upper.c_str(), open.c_str()), a);

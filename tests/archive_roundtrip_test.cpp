@@ -52,8 +52,8 @@ TEST_P(ArchiveRoundTrip, EveryMemberReadsBackFromFileAndFromMemory) {
     EXPECT_EQ(LoadLe16(header.data() + 2), c.version);
     EXPECT_EQ(LoadLe32(header.data() + 8), c.version >= 4 ? 28u : 24u); // the writer starts data after it
 
-    TempFolder temp;
-    WriteFile(temp.File("data.dat"), bytes);
+    ScratchFolder temp;
+    WriteFileBytes(temp.File("data.dat"), bytes);
     ArchiveContext context;
     ClearArchiveContext(&context);
     ASSERT_EQ(OpenArchiveStreaming(&context, temp.File("data.dat").c_str(), "roundtripkey"), 0);

@@ -119,7 +119,7 @@ class SearchTest : public ::testing::Test {
         WriteArchive("Arch.dat",
                      {File("A.BMP", Bytes("aaaa")), File("x.y.bmp", Bytes("xy")), File("Readme", Bytes("r")),
                       File("Shot01.wav", Bytes("shot")), Folder("Sub", sub)});
-        for (const auto& f : files) WriteFile("Tree/" + f.first, f.second);
+        for (const auto& f : files) WriteFileBytes("Tree/" + f.first, Bytes(f.second));
     }
     void TearDown() override {
         CollectUnusedArchives();
@@ -145,7 +145,7 @@ class SearchTest : public ::testing::Test {
         return set;
     }
 
-    ScratchFolder folder_;
+    ScratchFolder folder_{ScratchFolder::kEnter};
 };
 
 TEST_F(SearchTest, ArchiveAndFolderGiveTheSameNames) {
@@ -239,7 +239,7 @@ TEST_F(SearchTest, FolderAndArchiveAgreeOnEveryPattern) {
     std::vector<ArchiveWriterNode> members;
     for (const auto& name : names) {
         members.push_back(File(name, Bytes(name)));
-        WriteFile("Plain/" + name, name);
+        WriteFileBytes("Plain/" + name, Bytes(name));
     }
     WriteArchive("Packed.dat", members);
     const struct {

@@ -9,7 +9,7 @@
 #include "game/frame.h"
 #include "game/game_state.h"
 #include "game/map_file.h"
-#include "tests/support/current_scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -24,7 +24,7 @@ class EnemySetUpTest : public ::testing::Test {
         gStage.stage = 1;
         gStage.difficulty = 1;
     }
-    CurrentScratchFolder folder_;
+    ScratchFolder folder_{ScratchFolder::kEnter};
 };
 
 TEST_F(EnemySetUpTest, EveryStagePlacesAllItsObjects) {

@@ -16,14 +16,11 @@
 #include "platform/kit_plain_file.h"
 #include "tests/support/archive_test_util.h"
 
-using archive_test::TempFolder;
-using archive_test::WriteFile;
-
 namespace {
 
 TEST(PlainFile, ReadsWholeElementsAndKeepsItsPosition) {
-    TempFolder temp;
-    WriteFile(temp.File("ten.bin"), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+    ScratchFolder temp;
+    WriteFileBytes(temp.File("ten.bin"), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
     const int before = PlainFileOpenCount();
     PlainFile* file = PlainFileOpen(temp.File("ten.bin").c_str(), 0, 1, 0);
     ASSERT_NE(file, nullptr);
@@ -55,9 +52,9 @@ TEST(PlainFile, ReadsWholeElementsAndKeepsItsPosition) {
 }
 
 TEST(PlainFile, PathsMatchWithoutRegardToCaseAndDirectoriesAreRefused) {
-    TempFolder temp;
+    ScratchFolder temp;
     ::mkdir(temp.File("data01").c_str(), 0755);
-    WriteFile(temp.File("data01/kspn_title.bmp"), {1, 2, 3});
+    WriteFileBytes(temp.File("data01/kspn_title.bmp"), {1, 2, 3});
     struct Row {
         std::string path;
         bool opens;
@@ -75,9 +72,9 @@ TEST(PlainFile, PathsMatchWithoutRegardToCaseAndDirectoriesAreRefused) {
 }
 
 TEST(PlainFile, CurrentDirectoryAndRelativeOpens) {
-    TempFolder temp;
+    ScratchFolder temp;
     ::mkdir(temp.File("Game").c_str(), 0755);
-    WriteFile(temp.File("Game/save.dat"), {9});
+    WriteFileBytes(temp.File("Game/save.dat"), {9});
     char saved[260];
     ASSERT_GT(PlainGetCurrentDirectory(saved), 0);
     EXPECT_EQ(PlainSetCurrentDirectory(temp.File("no-such").c_str()), 0);
@@ -93,11 +90,11 @@ TEST(PlainFile, CurrentDirectoryAndRelativeOpens) {
 }
 
 TEST(PlainFind, ListsMatchesWithSizesAndDates) {
-    TempFolder temp;
+    ScratchFolder temp;
     ::mkdir(temp.File("Sub").c_str(), 0755);
-    WriteFile(temp.File("a.bmp"), std::vector<std::uint8_t>(5));
-    WriteFile(temp.File("B.BMP"), std::vector<std::uint8_t>(7));
-    WriteFile(temp.File("c.wav"), {});
+    WriteFileBytes(temp.File("a.bmp"), std::vector<std::uint8_t>(5));
+    WriteFileBytes(temp.File("B.BMP"), std::vector<std::uint8_t>(7));
+    WriteFileBytes(temp.File("c.wav"), {});
     KitFindData data;
     std::intptr_t handle = PlainFindFirst((temp.path() + "/*.bmp").c_str(), &data);
     ASSERT_NE(handle, -1);
@@ -195,7 +192,7 @@ TEST(KitLock, OwnerMayEnterAgainOthersWait) {
 }
 
 TEST(KitLog, WritesOnlyWhenEnabled) {
-    TempFolder temp;
+    ScratchFolder temp;
     const std::string path = temp.File("kit.log");
     SetKitLogFilePath(path.c_str());
     std::vector<std::string> seen;

@@ -10,6 +10,7 @@
 #include "platform/kit_input.h"
 #include "platform/kit_test.h"
 #include "tests/support/headless_kit.h"
+#include "tests/support/key_codes.h"
 
 namespace {
 
@@ -20,10 +21,12 @@ struct GameKey {
 
 // The eleven keys the game reads.
 const GameKey kGameKeys[] = {
-    {0x2C, SDL_SCANCODE_Z},      {0x2D, SDL_SCANCODE_X},     {0x2E, SDL_SCANCODE_C},
-    {0x1E, SDL_SCANCODE_A},      {0x1F, SDL_SCANCODE_S},     {0x39, SDL_SCANCODE_SPACE},
-    {0x01, SDL_SCANCODE_ESCAPE}, {0xC8, SDL_SCANCODE_UP},    {0xD0, SDL_SCANCODE_DOWN},
-    {0xCB, SDL_SCANCODE_LEFT},   {0xCD, SDL_SCANCODE_RIGHT},
+    {kTestKeyZ, SDL_SCANCODE_Z},         {kTestKeyX, SDL_SCANCODE_X},
+    {kTestKeyC, SDL_SCANCODE_C},         {kTestKeyA, SDL_SCANCODE_A},
+    {kTestKeyS, SDL_SCANCODE_S},         {kTestKeySpace, SDL_SCANCODE_SPACE},
+    {kTestKeyEsc, SDL_SCANCODE_ESCAPE},  {kTestKeyUp, SDL_SCANCODE_UP},
+    {kTestKeyDown, SDL_SCANCODE_DOWN},   {kTestKeyLeft, SDL_SCANCODE_LEFT},
+    {kTestKeyRight, SDL_SCANCODE_RIGHT},
 };
 
 TEST(KitKeyCodes, GameKeysMapToTheirKeyboardKeys) {
@@ -71,9 +74,9 @@ TEST_F(KitInput, PadOneReportsTheScriptedBitsAndOtherPadsNothing) {
 }
 
 TEST(KitInputBeforeStart, NothingIsHeld) {
-    KitTestSetKey(0x2C, true);
+    KitTestSetKey(kTestKeyZ, true);
     KitTestSetPadBits(1);
-    EXPECT_EQ(IsKeyDown(0x2C), 0);
+    EXPECT_EQ(IsKeyDown(kTestKeyZ), 0);
     EXPECT_EQ(ReadJoypadBits(1), 0);
     KitTestReleaseAllKeys();
 }

@@ -19,6 +19,7 @@
 #include "platform/kit_input.h"
 #include "platform/kit_test.h"
 #include "platform/kit_window.h"
+#include "tests/support/key_codes.h"
 #include "tests/support/headless_kit.h"
 #include "tests/support/media_fixtures.h"
 
@@ -53,14 +54,14 @@ TEST_F(KitPump, FrameHookSeesEveryFrameAndCanScriptInput) {
     KitTestSetFrameHook(
         [](int presented, void* user) {
             static_cast<HookLog*>(user)->counts.push_back(presented);
-            KitTestSetKey(0x2C, presented == 2);
+            KitTestSetKey(kTestKeyZ, presented == 2);
         },
         &log);
     KitTestEndPumpAfter(3);
     std::vector<int> zHeld;
     while (PumpMessages() == 0) {
         PresentFrame();
-        zHeld.push_back(IsKeyDown(0x2C));
+        zHeld.push_back(IsKeyDown(kTestKeyZ));
     }
     EXPECT_EQ(log.counts, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(zHeld, (std::vector<int>{0, 1, 0}));

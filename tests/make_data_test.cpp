@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ftw.h>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "game/image_table.h"
 #include "game/sound_table.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/scratch_folder.h"
 #include "tools/make_data/make_data.h"
 
 namespace {
@@ -246,13 +246,10 @@ TEST(MakeData, SaveFileIsPresentButNotInitialised) {
     EXPECT_EQ(Le32(save, 4), 0u);
 }
 
-int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
-    return std::remove(path);
-}
-
 TEST(MakeData, TheSameBytesOnEveryRun) {
-    char pattern[] = "/tmp/qm-make-data-again-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const ScratchFolder again;
+    const char* pattern = again.path().c_str();
+    ASSERT_FALSE(again.path().empty());
     std::string error;
     ASSERT_TRUE(MakeDataSet(pattern, &error)) << error;
     std::vector<std::string> files = {"save_data.dat"};
@@ -265,7 +262,6 @@ TEST(MakeData, TheSameBytesOnEveryRun) {
         EXPECT_FALSE(first.empty()) << f;
         EXPECT_TRUE(first == ReadFile(std::string(pattern) + "/" + f)) << f;
     }
-    nftw(pattern, RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
 TEST(MakeData, MakingTheSetAgainKeepsThePlayersSaveFile) {
@@ -274,17 +270,11 @@ TEST(MakeData, MakingTheSetAgainKeepsThePlayersSaveFile) {
     std::vector<unsigned char> saved = original;
     saved[4] = 1;  // initialised
     saved[14] = 9; // Z on button 5
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(saved.data(), 1, saved.size(), f);
-    std::fclose(f);
+    ASSERT_TRUE(WriteFileBytes(path, saved));
     std::string error;
     EXPECT_TRUE(MakeDataSet(Dir().c_str(), &error)) << error;
     EXPECT_EQ(ReadFile(path), saved);
-    f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(original.data(), 1, original.size(), f);
-    std::fclose(f);
+    ASSERT_TRUE(WriteFileBytes(path, original));
 }
 
 TEST(MakeData, FailsWithAReasonWhenTheFolderCannotBeMade) {

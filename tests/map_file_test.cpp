@@ -22,7 +22,7 @@
 #include "platform/kit_test.h"
 #include "platform/kit_window.h"
 #include "tests/support/headless_kit.h"
-#include "tests/support/current_scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/media_fixtures.h"
 
 namespace fs = std::filesystem;
@@ -37,7 +37,7 @@ class MapFileTest : public ::testing::Test {
         std::memset(&MapLayers, 0, sizeof MapLayers);
         ResetGameState(2);
     }
-    CurrentScratchFolder folder_;
+    ScratchFolder folder_{ScratchFolder::kEnter};
 };
 
 class MapBytes {

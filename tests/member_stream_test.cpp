@@ -40,7 +40,7 @@ class MemberStreamTest : public ::testing::Test {
         return all;
     }
 
-    ScratchFolder folder_;
+    ScratchFolder folder_{ScratchFolder::kEnter};
     ArchiveContext archive_;
 };
 

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "game/key_table.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -50,24 +51,14 @@ Bytes StoredFile(std::int32_t flag, std::int32_t z, std::int32_t x, std::int32_t
 class SaveFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/save_file_test_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        path_ = folder_ + "/save_data.dat";
+        ASSERT_FALSE(folder_.path().empty());
+        path_ = folder_.File("save_data.dat");
         InitInputTable();
         // Settings that no file in these cases holds, to see which ones a read replaced.
         for (int i = 0; i < 6; ++i) ButtonSetting(i) = 17;
     }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
 
-    void WriteFile(const Bytes& bytes) {
-        std::FILE* file = std::fopen(path_.c_str(), "wb");
-        ASSERT_NE(file, nullptr);
-        if (!bytes.empty()) {
-            ASSERT_EQ(std::fwrite(bytes.data(), bytes.size(), 1, file), 1u);
-        }
-        std::fclose(file);
-    }
+    void WriteFile(const Bytes& bytes) { ASSERT_TRUE(WriteFileBytes(path_, bytes)); }
     Bytes ReadFile() {
         Bytes bytes;
         std::FILE* file = std::fopen(path_.c_str(), "rb");
@@ -84,12 +75,12 @@ class SaveFileTest : public ::testing::Test {
     // The names in the save file's folder: a save leaves no temporary file behind.
     std::set<std::string> Entries() const {
         std::set<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder_))
+        for (const auto& entry : std::filesystem::directory_iterator(folder_.path()))
             names.insert(entry.path().filename().string());
         return names;
     }
 
-    std::string folder_;
+    ScratchFolder folder_;
     std::string path_;
 };
 
@@ -168,7 +159,7 @@ TEST_F(SaveFileTest, WriteChangesOnlyTheNamedBytesAndReadsBack) {
 
 TEST_F(SaveFileTest, ASaveFileLinkStaysALinkToTheSavedFile) {
     WriteFile(Bytes(40, 0));
-    ASSERT_EQ(std::rename(path_.c_str(), (folder_ + "/kept.dat").c_str()), 0);
+    ASSERT_EQ(std::rename(path_.c_str(), folder_.File("kept.dat").c_str()), 0);
     ASSERT_EQ(symlink("kept.dat", path_.c_str()), 0);
     ButtonSetting(0) = 19;
     EXPECT_EQ(WriteSaveData(path_.c_str()), 0);

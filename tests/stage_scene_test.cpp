@@ -23,14 +23,6 @@
 
 namespace {
 
-// Keyboard codes the kit takes.
-constexpr int kCodeZ = 0x2C;
-constexpr int kCodeX = 0x2D;
-constexpr int kCodeA = 0x1E;
-constexpr int kCodeSpace = 0x39;
-constexpr int kCodeEsc = 0x01;
-constexpr int kCodeRight = 0xCD;
-
 class StageSceneTest : public HeadlessGameTest {
   protected:
     void SetUp() override {
@@ -118,8 +110,8 @@ TEST_F(StageSceneTest, CycleCounterWrapsAt300) {
 }
 
 TEST_F(StageSceneTest, SpaceOpensThePauseMenuWithItsLatches) {
-    KitTestSetKey(kCodeSpace, true);
-    KitTestSetKey(kCodeRight, true);
+    KitTestSetKey(kTestKeySpace, true);
+    KitTestSetKey(kTestKeyRight, true);
     RunFrames(1);
     EXPECT_EQ(gStage.pauseFlag, 1);
     EXPECT_EQ(KeyLatch(kKeySpace), 1);
@@ -138,25 +130,25 @@ TEST_F(StageSceneTest, SpaceOpensThePauseMenuWithItsLatches) {
     RunFrames(2);
     EXPECT_EQ(gStageMenu.row[1], 1);
     EXPECT_EQ(gStage.pauseFlag, 1);
-    KitTestSetKey(kCodeSpace, false);
+    KitTestSetKey(kTestKeySpace, false);
     RunFrames(1);
-    KitTestSetKey(kCodeSpace, true);
+    KitTestSetKey(kTestKeySpace, true);
     RunFrames(1);
     EXPECT_EQ(gStage.pauseFlag, 0);
 }
 
 TEST_F(StageSceneTest, ArrowHeldWhenAMenuOpenedMovesNothingUntilReleased) {
     const double x = gGame.player.x;
-    KitTestSetKey(kCodeRight, true);
+    KitTestSetKey(kTestKeyRight, true);
     gStage.pauseFlag = 1;
     KeyLatch(kKeyRight) = 1;
     RunFrames(1);
     gStage.pauseFlag = 0; // the menu closes with the arrow still held
     RunFrames(3);
     EXPECT_DOUBLE_EQ(gGame.player.x, x);
-    KitTestSetKey(kCodeRight, false);
+    KitTestSetKey(kTestKeyRight, false);
     RunFrames(1);
-    KitTestSetKey(kCodeRight, true);
+    KitTestSetKey(kTestKeyRight, true);
     RunFrames(3);
     EXPECT_GT(gGame.player.x, x);
 }
@@ -189,7 +181,7 @@ TEST_F(StageSceneTest, AKeyPassesTheLeadToTheNextLivingCharacter) {
 
 TEST_F(StageSceneTest, FallenCharacterIsReplacedAfter60FramesAndEscWaits) {
     CharacterTable.hitPoints[1] = 0;
-    KitTestSetKey(kCodeEsc, true);
+    KitTestSetKey(kTestKeyEsc, true);
     RunFrames(59);
     EXPECT_EQ(gGame.player.deathTimer, 59);
     EXPECT_EQ(gStage.leaveFlag, 0) << "ESC is not read while a character falls";
@@ -245,7 +237,7 @@ TEST_F(StageSceneTest, StageClearSweepsTheStageAndLeavesAfter240Frames) {
 
 TEST_F(StageSceneTest, TimeRunsOutAtThreeMinutes) {
     gStage.frameCounter = 10798;
-    KitTestSetKey(kCodeX, true); // runs through the time-over story
+    KitTestSetKey(kTestKeyX, true); // runs through the time-over story
     RunFrames(1);
     EXPECT_EQ(gStage.leaveFlag, 0);
     RunFrames(1);
@@ -263,7 +255,7 @@ TEST_F(StageSceneTest, StageClearStopsTheClockShortOfTheLimit) {
 }
 
 TEST_F(StageSceneTest, EscLeavesTheGame) {
-    KitTestSetKey(kCodeEsc, true);
+    KitTestSetKey(kTestKeyEsc, true);
     EXPECT_EQ(RunStageFrame(), 1);
     EXPECT_EQ(gStage.leaveFlag, 1);
     EXPECT_EQ(CurrentScene, kSceneEnd);
@@ -283,7 +275,7 @@ TEST_F(StageSceneTest, GaugeRefillsToFullAndCooldownCountsDown) {
     gGame.player.cooldown = 2;
     gGame.items.active[3] = 1; // nothing in play makes items; their timers still count
     gGame.items.timer[3] = 0;
-    gGame.items.kind[3] = 9;   // a kind that is never picked up with a sound
+    gGame.items.kind[3] = 9; // a kind that is never picked up with a sound
     gGame.items.x[3] = gGame.player.x + 5000;
     gGame.items.y[3] = gGame.player.y;
     gGame.items.count = 1;
@@ -408,7 +400,7 @@ bool LogHas(const std::string& prefix) {
 TEST_F(StageSceneTest, WalkAndShootThroughStageOne) {
     KitTestClearSoundLog();
     gStage.stage = 1;
-    KitTestSetKey(kCodeX, true); // runs through the opening story
+    KitTestSetKey(kTestKeyX, true); // runs through the opening story
     EnterStage();
     KitTestReleaseAllKeys();
     ASSERT_EQ(QuitFlag, 0);
@@ -418,8 +410,8 @@ TEST_F(StageSceneTest, WalkAndShootThroughStageOne) {
     const double startX = gGame.player.x;
     const double startY = gGame.player.y;
     const double startCamera = CameraX;
-    KitTestSetKey(kCodeRight, true);
-    KitTestSetKey(kCodeZ, true);
+    KitTestSetKey(kTestKeyRight, true);
+    KitTestSetKey(kTestKeyZ, true);
     int created = 0, removed = 0, previous = 0, lit = 0;
     for (int frame = 0; frame < 240 && gStage.leaveFlag == 0; ++frame) {
         ASSERT_EQ(RunStageFrame(), 0) << "frame " << frame;

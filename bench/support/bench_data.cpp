@@ -10,6 +10,7 @@
 #include "game/kit_names.h"
 #include "game/scene_loop.h"
 #include "platform/kit_test.h"
+#include "tests/support/scratch_folder.h"
 #include "tools/make_data/make_data.h"
 
 namespace {
@@ -18,15 +19,6 @@ bool IsFolder(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
-
-// Folders made for this run; their removal waits for the end of the run, when nothing reads them.
-struct ScratchFolders {
-    std::vector<std::string> paths;
-    ~ScratchFolders() {
-        std::error_code ignored;
-        for (const std::string& path : paths) std::filesystem::remove_all(path, ignored);
-    }
-};
 
 } // namespace
 
@@ -40,11 +32,10 @@ std::string BenchBuildFolder() {
 }
 
 std::string MakeScratchFolder(const char* prefix) {
-    static ScratchFolders scratch;
-    std::string pattern = std::string("/tmp/") + prefix + "_XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) return "";
-    scratch.paths.push_back(pattern);
-    return pattern;
+    // Folders made for this run; their removal waits for the end of the run, when nothing reads them.
+    static std::vector<std::unique_ptr<ScratchFolder>> scratch;
+    scratch.push_back(std::make_unique<ScratchFolder>(ScratchFolder::kAside, prefix));
+    return scratch.back()->path();
 }
 
 std::string BenchDataFolder() {

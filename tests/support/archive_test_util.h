@@ -1,4 +1,4 @@
-// Helpers shared by the archive suites: temporary folders, a sample tree, and reading a member's bytes
+// Helpers shared by the archive suites: a sample tree, and reading a member's bytes
 // straight from an open archive (independent of the member-stream layer).
 #pragma once
 #include <cstdint>
@@ -12,22 +12,11 @@
 #include "archive/archive_lz.h"
 #include "archive/internal/archive_names.h"
 #include "archive/internal/archive_open.h"
-#include "tests/support/media_fixtures.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/test_archives.h"
 #include "tools/archive_writer/archive_writer.h"
 
 namespace archive_test {
-
-// A fresh folder, removed with its files when destroyed; File gives the path of a name inside it.
-class TempFolder : public ScratchFolder {
-  public:
-    std::string File(const std::string& name) const { return path() + "/" + name; }
-};
-
-inline void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 using test_archives::Bytes;
 using test_archives::Folder;

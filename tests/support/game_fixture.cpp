@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ftw.h>
 #include <unistd.h>
 
 #include "game/frame.h"
@@ -11,6 +10,7 @@
 #include "game/sound_table.h"
 #include "platform/kit_test.h"
 #include "platform/kit_window.h"
+#include "tests/support/scratch_folder.h"
 #include "tools/make_data/make_data.h"
 
 namespace {
@@ -27,15 +27,6 @@ int g_scriptCount = 0;
 bool (*g_endCondition)() = nullptr;
 int g_endMoreFrames = 0;
 char g_startDir[4096];
-
-int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
-    return std::remove(path);
-}
-
-void RemoveDataDir() {
-    const std::string& dir = TestDataDir();
-    if (!dir.empty()) nftw(dir.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
-}
 
 // Sets the scripted keys and pad for presented frame n.
 void ApplyScript(int n) {
@@ -79,20 +70,20 @@ void AddEntry(const ScriptEntry& entry) {
 } // namespace
 
 const std::string& TestDataDir() {
+    // Made once per test program and removed when it exits.
+    static const ScratchFolder folder(ScratchFolder::kAside, "qm-test-data");
     static std::string dir;
     if (dir.empty()) {
-        char pattern[] = "/tmp/qm-test-data-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) {
+        if (folder.path().empty()) {
             std::perror("game_fixture: mkdtemp");
             std::abort();
         }
-        dir = pattern;
+        dir = folder.path();
         std::string error;
         if (!MakeDataSet(dir.c_str(), &error)) {
             std::fprintf(stderr, "game_fixture: %s\n", error.c_str());
             std::abort();
         }
-        std::atexit(RemoveDataDir);
     }
     return dir;
 }

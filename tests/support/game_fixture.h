@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/key_codes.h"
+
 // The stand-in data set, generated once per test process into a temporary folder (removed at exit).
 const std::string& TestDataDir();
 
@@ -39,18 +41,3 @@ int CountNonBlackPixels(const std::vector<std::uint32_t>& rgba);
 // The same within the box x0 <= x < x1, y0 <= y < y1 of a 640-pixel-wide capture (-1 when the capture
 // does not reach the box).
 int CountNonBlackPixelsIn(const std::vector<std::uint32_t>& rgba, int x0, int y0, int x1, int y1);
-
-// Key codes the game reads.
-enum TestKey : int {
-    kTestKeyEsc = 0x01,
-    kTestKeyA = 0x1E,
-    kTestKeyS = 0x1F,
-    kTestKeyZ = 0x2C,
-    kTestKeyX = 0x2D,
-    kTestKeyC = 0x2E,
-    kTestKeySpace = 0x39,
-    kTestKeyUp = 0xC8,
-    kTestKeyLeft = 0xCB,
-    kTestKeyRight = 0xCD,
-    kTestKeyDown = 0xD0,
-};

@@ -81,34 +81,6 @@ std::vector<unsigned char> MakeWav16(int sampleRate, int samples) {
     return out;
 }
 
-ScratchFolder::ScratchFolder() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") + "/qm-kit-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (mkdtemp(name.data()) != nullptr) path_ = name.data();
-}
-
-ScratchFolder::~ScratchFolder() {
-    if (path_.empty()) return;
-    const std::string command = "rm -rf '" + path_ + "'";
-    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", path_.c_str());
-}
-
-std::string ScratchFolder::Write(const std::string& name, const std::vector<unsigned char>& bytes) const {
-    const std::string full = path_ + "/" + name;
-    for (std::size_t slash = full.find('/', path_.size() + 1); slash != std::string::npos;
-         slash = full.find('/', slash + 1)) {
-        mkdir(full.substr(0, slash).c_str(), 0755);
-    }
-    std::FILE* file = std::fopen(full.c_str(), "wb");
-    if (file != nullptr) {
-        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-    }
-    return full;
-}
-
 std::vector<std::uint32_t> CaptureFrameRgb() {
     std::vector<std::uint32_t> frame = KitTestCaptureFrame();
     for (std::uint32_t& pixel : frame) pixel >>= 8;

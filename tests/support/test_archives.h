@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "archive/archive_key_setting.h"
-#include "tests/support/current_scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 #include "tools/archive_writer/archive_writer.h"
 
 namespace test_archives {
@@ -69,13 +69,5 @@ inline ArchiveWriterLayout WriteArchive(const std::filesystem::path& path,
     EXPECT_TRUE(WriteBytesToFile(path.string(), image, &error)) << error;
     return layout;
 }
-
-inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-    if (!path.parent_path().empty()) std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// A fresh folder, made the current directory while the object lives.
-using ScratchFolder = CurrentScratchFolder;
 
 } // namespace test_archives
