@@ -3,7 +3,7 @@
 #include "platform/kit_input.h"
 
 int KeyTable[28][5];
-int PadBits = 0;
+int gPadBits = 0;
 
 namespace {
 
@@ -26,14 +26,31 @@ unsigned PadMaskForSetting(int setting) {
     return 0u;
 }
 
-bool TakeKeyPress(int key) {
+bool KeyEdge(int key) {
     if (KeyHeld(key) == 0) {
         KeyLatch(key) = 0;
         return false;
     }
-    if (KeyLatch(key) != 0) return false;
+    return KeyLatch(key) == 0;
+}
+
+bool TakeKeyPress(int key) {
+    if (!KeyEdge(key)) return false;
     KeyLatch(key) = 1;
     return true;
+}
+
+bool KeyHeldClearingLatch(int key) {
+    if (KeyHeld(key) != 0) return true;
+    KeyLatch(key) = 0;
+    return false;
+}
+
+void LatchArrows() {
+    KeyLatch(kKeyDown) = 1;
+    KeyLatch(kKeyLeft) = 1;
+    KeyLatch(kKeyUp) = 1;
+    KeyLatch(kKeyRight) = 1;
 }
 
 void InitInputTable() {
@@ -44,8 +61,8 @@ void InitInputTable() {
 }
 
 int PollInput() {
-    PadBits = ReadJoypadBits(1);
-    const unsigned pad = static_cast<unsigned>(PadBits);
+    gPadBits = ReadJoypadBits(1);
+    const unsigned pad = static_cast<unsigned>(gPadBits);
 
     for (int key = 0; key < kPadButtonKeys; ++key) {
         int held = 0;
