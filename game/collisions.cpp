@@ -94,7 +94,7 @@ void PickUpItems() {
         switch (it.kind[i]) {
         case kItemPresent:
             PlaySoundEffect(kSoundItemSmall);
-            p.presentValue = p.presentValue + 2 > 100 ? 100 : p.presentValue + 2;
+            p.presentValue = p.presentValue + 2 > kPresentValueFull ? kPresentValueFull : p.presentValue + 2;
             break;
         case kItemWeapon:
             PlaySoundEffect(kSoundItemWeapon);

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "game/game_numbers.h"
+#include "game/game_state.h"
 #include "game/image_table.h"
 #include "game/scene_loop.h"
 #include "platform/kit_draw.h"
@@ -66,7 +67,7 @@ int DrawBarPart(int width, double x, double y) {
 }
 
 int DrawNumberedImageRotated(int n, int angle, int mirror, double x, double y, double scale) {
-    const double radians = angle * 3.1415 / 180.0;
+    const double radians = angle * kPiAim / 180.0;
     const double sx = WorldToScreenX(x);
     const double sy = WorldToScreenY(y);
     const int handle = HandleOf(n);

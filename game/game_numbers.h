@@ -120,6 +120,13 @@ enum MenuId : int {
 
 enum Difficulty : int { kDifficultyNormal = 1, kDifficultyHard = 2, kDifficultyHardest = 3 };
 
+// The special-shot gauge's full value, which it refills to.
+constexpr int kGaugeFull = 1000;
+// A character's hit points at the start and after a continue.
+constexpr int kFullHitPoints = 100;
+// The present value at a reset, and the most items can raise it to.
+constexpr int kPresentValueFull = 100;
+
 // Characters have ids 1..8 (0 is an empty order slot); an order holds three of them in slots 1..3.
 constexpr int kCharacterCount = 8;
 constexpr int kPartySize = 3;

@@ -280,7 +280,7 @@ void ResetStageFlags() {
     gStage.bannerBTimer = 0;
     gStage.invulnerabilityFlag = 0;
     PlayerState& pl = gGame.player;
-    pl.presentValue = 100;
+    pl.presentValue = kPresentValueFull;
     pl.walkCounter = 0;
     for (int& t : pl.buffTimers) t = 0;
 }
@@ -315,7 +315,7 @@ void ResetGameState(int mode) {
         CameraX = 400.0;
         CameraY = 400.0;
         ResetBodyBoxes();
-        pl.gauge = 1000;
+        pl.gauge = kGaugeFull;
         pl.money = 100000;
         std::memset(pl.weaponLevels, 0, sizeof pl.weaponLevels);
         std::memset(pl.weaponStats, 0, sizeof pl.weaponStats);
@@ -332,8 +332,8 @@ void ResetGameState(int mode) {
         CameraX = 1200.0;
         CameraY = 1000.0;
         ResetBodyBoxes();
-        for (int c = 1; c <= kCharacterCount; ++c) CharacterTable.hitPoints[c] = 100;
-        pl.gauge = 1000;
+        for (int c = 1; c <= kCharacterCount; ++c) CharacterTable.hitPoints[c] = kFullHitPoints;
+        pl.gauge = kGaugeFull;
         std::memset(pl.weaponStats, 0, sizeof pl.weaponStats);
         ClearPools();
         SetDefaultPartyOrder();

@@ -26,11 +26,15 @@ struct CharacterRecord {
 
 // Ids 1..8: Tessaly, Brumwen, Fenlow, Ortansa, Velisse, Caddow, Pimbrel, Ilvane.
 constexpr CharacterRecord kCharacters[kCharacterCount + 1] = {
-    {0.0, 0, kFaceNone, 0, 0, 0, 0, 0},           {3.0, 100, kFaceTessaly, 6000, 1, 11, 10, 2},
-    {2.5, 100, kFaceBrumwen, 6100, 1, 12, 8, 2},  {2.5, 100, kFaceFenlow, 6200, 1, 13, 10, 2},
-    {2.5, 100, kFaceOrtansa, 6300, 2, 14, 10, 3}, {2.5, 100, kFaceVelisse, 6400, 1, 15, 8, 2},
-    {2.5, 100, kFaceCaddow, 6500, 1, 16, 10, 2},  {2.0, 100, kFacePimbrel, 6600, 3, 17, 20, 2},
-    {3.0, 100, kFaceIlvane, 6700, 4, 18, 8, 2},
+    {0.0, 0, kFaceNone, 0, 0, 0, 0, 0},
+    {3.0, kFullHitPoints, kFaceTessaly, 6000, 1, 11, 10, 2},
+    {2.5, kFullHitPoints, kFaceBrumwen, 6100, 1, 12, 8, 2},
+    {2.5, kFullHitPoints, kFaceFenlow, 6200, 1, 13, 10, 2},
+    {2.5, kFullHitPoints, kFaceOrtansa, 6300, 2, 14, 10, 3},
+    {2.5, kFullHitPoints, kFaceVelisse, 6400, 1, 15, 8, 2},
+    {2.5, kFullHitPoints, kFaceCaddow, 6500, 1, 16, 10, 2},
+    {2.0, kFullHitPoints, kFacePimbrel, 6600, 3, 17, 20, 2},
+    {3.0, kFullHitPoints, kFaceIlvane, 6700, 4, 18, 8, 2},
 };
 
 // The body box that walls and stage objects block, whatever the record says.

@@ -26,7 +26,6 @@ namespace {
 constexpr int kStageClearFrames = 240;
 constexpr int kDeathFrames = 60;
 constexpr int kCycleLength = 300;
-constexpr int kGaugeFull = 1000;
 // Enemies act only this far from the camera.
 constexpr int kActivityRangeX = 400;
 constexpr int kActivityRangeY = 500;
