@@ -23,6 +23,11 @@ constexpr int kBreakThreshold = 10000;
 constexpr int kBrokenFrames = 900;
 constexpr int kSpawnTries = 10;
 constexpr int kSpawnMargin = 8;
+// How far from a spawner or guard its minions appear, across and down.
+constexpr int kSpawnerReachX = 80;
+constexpr int kSpawnerReachY = 80;
+constexpr int kGuardReachX = 40;
+constexpr int kGuardReachY = 50;
 constexpr int kStateChase = 1;
 constexpr int kStateWander = 2;
 constexpr int kStateStanding = 1;
@@ -156,7 +161,8 @@ void UpdateSpawner(int slot) {
     if (!InActivityWindow(slot)) return;
     EnemyPool& e = gGame.enemies;
     if (e.stateTimer[slot] == 1)
-        SpawnMinionNear(static_cast<int>(e.x[slot]), static_cast<int>(e.y[slot]), 80, 80);
+        SpawnMinionNear(static_cast<int>(e.x[slot]), static_cast<int>(e.y[slot]), kSpawnerReachX,
+                        kSpawnerReachY);
     AdvanceSpawnTimer(slot);
 }
 
@@ -178,7 +184,7 @@ void UpdateGuard(int slot) {
     if (e.behaviourState[slot] != kStateStanding || !InActivityWindow(slot)) return;
     SpawnEffectKind(kEffectGuardGlow, static_cast<float>(e.x[slot]), static_cast<float>(e.y[slot]));
     if (e.stateTimer[slot] == 1)
-        SpawnMinionNear(static_cast<int>(e.x[slot]), static_cast<int>(e.y[slot]), 40, 50);
+        SpawnMinionNear(static_cast<int>(e.x[slot]), static_cast<int>(e.y[slot]), kGuardReachX, kGuardReachY);
     if (e.hitPoints[slot] < kBreakThreshold) {
         ShowEnemyDeath(slot);
         e.image[slot] = 0;

@@ -13,7 +13,8 @@ constexpr int kKeyCodes[11] = {0x2C, 0x2D, 0x2E, 0x1E, 0x1F, 0x39, 0x01, 0xC8, 0
 // Pad direction bits of the four arrows, rows 7..10 (up, down, left, right).
 constexpr unsigned kArrowPadBits[4] = {1u << 3, 1u << 0, 1u << 1, 1u << 2};
 
-constexpr int kInitialSettings[6] = {5, 6, 7, 7, 7, 8};
+constexpr int kInitialSettings[6] = {kDefaultSettingZ, kDefaultSettingX, kDefaultSettingC,
+                                     kDefaultSettingA, kDefaultSettingS, kDefaultSettingSpace};
 
 constexpr int kPadButtonKeys = 6; // Z, X, C, A, S, SPACE
 constexpr int kArrowRow = kKeyUp;

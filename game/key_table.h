@@ -35,6 +35,17 @@ enum KeyRow {
 extern int KeyTable[28][5];
 extern int gPadBits;
 
+// The button settings at start-up: pad buttons 1, 2, 3 (and 3 again for A and S) and 4, stored as the
+// pad bit number + 1.
+enum DefaultButtonSetting : int {
+    kDefaultSettingZ = 5,
+    kDefaultSettingX = 6,
+    kDefaultSettingC = 7,
+    kDefaultSettingA = 7,
+    kDefaultSettingS = 7,
+    kDefaultSettingSpace = 8,
+};
+
 // Held state and latch of a key row 0..10 (column 1 is the only one in use).
 inline int& KeyHeld(int key) {
     return KeyTable[key][1];

@@ -37,10 +37,10 @@ void AdvanceBackgroundScroll() {
 
 // The settings of a missing or unset save file; A keeps whatever it holds.
 void ApplyDefaultButtons() {
-    ButtonSetting(kKeyZ) = 5;
-    ButtonSetting(kKeyX) = 6;
-    ButtonSetting(kKeyC) = 7;
-    ButtonSetting(kKeySpace) = 8;
+    ButtonSetting(kKeyZ) = kDefaultSettingZ;
+    ButtonSetting(kKeyX) = kDefaultSettingX;
+    ButtonSetting(kKeyC) = kDefaultSettingC;
+    ButtonSetting(kKeySpace) = kDefaultSettingSpace;
 }
 
 void LoadButtonSettings() {
