@@ -103,7 +103,7 @@ constexpr Placement kStage7[] = {
     {104, 101, 1504, 832}, {103, 102, 1824, 896}, {104, 102, 1696, 832},
 };
 
-constexpr StageSetUp kSetUps[8] = {
+constexpr StageSetUp kSetUps[kLastStage + 1] = {
     {0, 0, 0, nullptr, 0},
     {2, 928, 2080, kStage1, sizeof kStage1 / sizeof kStage1[0]},
     {3, 2848, 2656, kStage2, sizeof kStage2 / sizeof kStage2[0]},
@@ -117,7 +117,7 @@ constexpr StageSetUp kSetUps[8] = {
 } // namespace
 
 const StageSetUp* StageSetUpFor(int stage) {
-    if (stage < 1 || stage > 7) return nullptr;
+    if (stage < 1 || stage > kLastStage) return nullptr;
     return &kSetUps[stage];
 }
 

@@ -10,6 +10,7 @@ constexpr int kScreenCentreX = kScreenWidth / 2;  // the camera's x shows here
 constexpr int kScreenCentreY = kScreenHeight / 2; // the camera's y shows here
 constexpr int kFramesPerSecond = 60;
 constexpr int kStageSeconds = 180;
+constexpr int kLastStage = 7; // stages are 1..7; clearing the last plays the ending
 constexpr int kStageFrameLimit = kStageSeconds * kFramesPerSecond; // three minutes of updates
 // A shot or bullet leaves once it is this far from the camera plus its own half size (or margin): a
 // little beyond the screen's edges.

@@ -61,18 +61,21 @@ void PlayStageMusic(int stage) {
         PlayMusicTrack(kMusicStages1And2);
     else if (stage == 3 || stage == 4)
         PlayMusicTrack(kMusicStages3And4);
-    else if (stage >= 5 && stage <= 7)
+    else if (stage >= 5 && stage <= kLastStage)
         PlayMusicTrack(kMusicStages5To7);
 }
 
+// The last buff clears the screen of enemies and their bullets when it runs out.
+constexpr int kClearingBuff = 7;
+
 void CountDownBuffTimers() {
     PlayerState& p = gGame.player;
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < kClearingBuff; ++i)
         if (p.buffTimers[i] >= 1) --p.buffTimers[i];
-    if (p.buffTimers[7] >= 1) {
-        --p.buffTimers[7];
-        if (p.buffTimers[7] >= 1) {
-            p.buffTimers[7] = 0;
+    if (p.buffTimers[kClearingBuff] >= 1) {
+        --p.buffTimers[kClearingBuff];
+        if (p.buffTimers[kClearingBuff] >= 1) {
+            p.buffTimers[kClearingBuff] = 0;
             ClearEnemiesOrBullets(kClearEnemies);
             ClearEnemiesOrBullets(kClearEnemyBullets);
         }
@@ -176,7 +179,7 @@ void RunStageAlwaysSteps() {
         ++gStage.stageClearCounter;
         if (gStage.stageClearCounter >= kStageClearFrames) {
             gStage.leaveFlag = 1;
-            CurrentScene = gStage.stage == 7 ? kSceneEnding : kSceneNextStage;
+            CurrentScene = gStage.stage == kLastStage ? kSceneEnding : kSceneNextStage;
         }
     }
 
