@@ -65,7 +65,8 @@ void PlayStageMusic(int stage) {
         PlayMusicTrack(kMusicStages5To7);
 }
 
-// The last buff clears the screen of enemies and their bullets when it runs out.
+// The last buff, when it still has time left after counting down, clears the screen of enemies and
+// their bullets and ends at once.
 constexpr int kClearingBuff = 7;
 
 void CountDownBuffTimers() {
