@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "archive/archive_key_setting.h"
+#include "game/game_numbers.h"
 #include "game/game_state.h"
 #include "game/image_table.h"
 #include "game/key_table.h"
@@ -36,7 +37,7 @@ int StartUpGame() {
     if (StartKit() == -1) return -1;
 
     SetImageSampling(0);
-    FrameTarget = CreateDrawTarget(640, 480, 0);
+    FrameTarget = CreateDrawTarget(kScreenWidth, kScreenHeight, 0);
     SetTransparentColor(0, 255, 0);
     LoadImages();
     LoadSoundEffects();
@@ -45,7 +46,7 @@ int StartUpGame() {
     InitInputTable();
     SeedRandomNumbers(static_cast<unsigned>(std::time(nullptr)));
     InitPriceTable();
-    ResetGameState(1);
+    ResetGameState(kResetNewGame);
     return 0;
 }
 
@@ -62,7 +63,7 @@ void RunSceneLoop() {
             break;
         case kSceneNextStage:
             gStage.stage += 1;
-            ResetGameState(4);
+            ResetGameState(kResetNextStage);
             CurrentScene = kSceneStage;
             break;
         case kSceneEnding:
