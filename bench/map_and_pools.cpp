@@ -69,9 +69,10 @@ BENCHMARK(BM_SetUpLargestStage)->Unit(benchmark::kMillisecond);
 // One bullet fired into the lowest free slot and one removed near the top, with the pool almost full.
 void BM_BulletCreateRemoveNearlyFull(benchmark::State& state) {
     ResetGameState(2);
-    for (int i = 0; i < kEnemyBulletSlots - 1; ++i) AddEnemyBullet(10, 1110, 0, 2.0, i, i, 4, 4, 16, 16);
+    for (int i = 0; i < kEnemyBulletSlots - 1; ++i)
+        AddEnemyBullet({10, 1110, 0, 2.0, double(i), double(i), 4, 4, 16, 16});
     for (auto _ : state) {
-        AddEnemyBullet(10, 1110, 0, 2.0, 0.0, 0.0, 4, 4, 16, 16);
+        AddEnemyBullet({10, 1110, 0, 2.0, 0.0, 0.0, 4, 4, 16, 16});
         RemoveFromPool(kEnemyBulletPoolNo, kEnemyBulletSlots - 1);
         benchmark::DoNotOptimize(gGame.enemyBullets.highWater);
     }

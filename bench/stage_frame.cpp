@@ -81,8 +81,8 @@ void TopUpShots() {
     for (int i = gGame.shots.count; i < kShotSlots; ++i) {
         const int slot = FindFreeSlot(kShotPoolNo);
         if (slot < 0) return;
-        AddPlayerShot(1, 1, CameraX - 300 + (slot % 20) * 30, CameraY - 200 + (slot / 20) * 40, 1001, 10, 0.0,
-                      slot * 7, slot * 7, 0, 32, 4);
+        AddPlayerShot({1, 1, CameraX - 300 + (slot % 20) * 30, CameraY - 200 + (slot / 20) * 40, 1001, 10,
+                       0.0, slot * 7, slot * 7, 0, 32, 4});
     }
 }
 

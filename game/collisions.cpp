@@ -6,20 +6,15 @@
 #include "game/contact_grid.h"
 #include "game/effects.h"
 #include "game/enemies.h"
+#include "game/game_numbers.h"
 #include "game/game_state.h"
 #include "game/player.h"
 #include "game/sound_table.h"
 
 namespace {
 
-constexpr int kStageFrameLimit = 10800;
-constexpr int kSoundShotHit = 12;
-constexpr int kSoundPlayerHit = 5;
-constexpr int kSoundItemSmall = 2;
-constexpr int kSoundItemWeapon = 3;
-constexpr int kEffectPlayerHit = 1;
-
-constexpr int kWallSolid = 1;
+// Item kinds.
+enum ItemKind : int { kItemPresent = 1, kItemWeapon = 2, kItemScore = 3 };
 
 // No-entry walls let shots and bullets across.
 bool HitsSolidWall(double x, double y, double hw, double hh) {
@@ -31,10 +26,6 @@ bool HitsSolidWall(double x, double y, double hw, double hh) {
         if (BoxesOverlap(x, y, hw, hh, w.x[i], w.y[i], w.halfWidth[i], w.halfHeight[i])) return true;
     }
     return false;
-}
-
-int CharacterHitPoints(int id) {
-    return id >= 1 && id <= 8 ? CharacterTable.hitPoints[id] : 0;
 }
 
 void ResolveShots() {
@@ -78,10 +69,10 @@ void ResolveEnemyBullets() {
         const double bhh = b.hitHalfHeight[bullet];
         if (gStage.invulnerabilityFlag == 0 &&
             BoxesOverlap(bx, by, bhw, bhh, p.x, p.y, p.hitHalfWidth, p.hitHalfHeight)) {
-            SpawnEffectKind(kEffectPlayerHit, static_cast<float>(bx), static_cast<float>(by));
+            SpawnEffectKind(kEffectHitBurst, static_cast<float>(bx), static_cast<float>(by));
             PlaySoundEffect(kSoundPlayerHit);
             const int c = CurrentCharacter();
-            if (c >= 1 && c <= 8) {
+            if (IsCharacterId(c)) {
                 int hp = CharacterTable.hitPoints[c] - b.damage[bullet];
                 CharacterTable.hitPoints[c] = hp < 0 ? 0 : hp;
             }
@@ -101,11 +92,11 @@ void PickUpItems() {
                           p.hitHalfHeight))
             continue;
         switch (it.kind[i]) {
-        case 1:
+        case kItemPresent:
             PlaySoundEffect(kSoundItemSmall);
-            p.presentValue = p.presentValue + 2 > 100 ? 100 : p.presentValue + 2;
+            p.presentValue = p.presentValue + 2 > kPresentValueFull ? kPresentValueFull : p.presentValue + 2;
             break;
-        case 2:
+        case kItemWeapon:
             PlaySoundEffect(kSoundItemWeapon);
             for (int k = 0; k < 3; ++k) {
                 const int column = 11 + 10 * k;
@@ -114,7 +105,7 @@ void PickUpItems() {
                 p.weaponStats[k] = raised > cap ? cap : raised;
             }
             break;
-        case 3:
+        case kItemScore:
             PlaySoundEffect(kSoundItemSmall);
             p.score += 100;
             break;
@@ -145,7 +136,7 @@ void KillEnemy(int slot) {
 
     const int role = e.role[slot];
     const int group = e.group[slot];
-    if (role == 1 || role == 2) {
+    if (role == kRoleSpawner || role == kRoleSwitch) {
         // The rest of the group falls without score, and their own roles do nothing.
         for (int i = 0; i <= e.highWater; ++i) {
             if (e.active[i] != 1 || e.group[i] != group) continue;
@@ -156,11 +147,11 @@ void KillEnemy(int slot) {
     e.highWater = HighestUsedSlot(kEnemyPoolNo);
 
     const bool bannerRunning = gStage.bannerATimer != 0 || gStage.bannerBTimer != 0;
-    if (role == 1 && !bannerRunning) {
+    if (role == kRoleSpawner && !bannerRunning) {
         gStage.bannerATimer = 1;
-    } else if (role == 2 && !bannerRunning) {
+    } else if (role == kRoleSwitch && !bannerRunning) {
         gStage.bannerBTimer = 1;
-    } else if (role == 3 && gStage.stageClearCounter == 0) {
+    } else if (role == kRoleGoal && gStage.stageClearCounter == 0) {
         gStage.stageClearCounter = 1;
     }
 }
@@ -168,21 +159,21 @@ void KillEnemy(int slot) {
 int SwitchToNextCharacter() {
     PartyOrder& party = gGame.party;
     // A current slot outside 1..3 would index past the order; the search then starts at slot 1.
-    const int current = party.current >= 1 && party.current <= 3 ? party.current : 3;
-    for (int k = 1; k <= 3; ++k) {
-        const int s = (current + k - 1) % 3 + 1;
+    const int current = party.current >= 1 && party.current <= kPartySize ? party.current : kPartySize;
+    for (int k = 1; k <= kPartySize; ++k) {
+        const int s = (current + k - 1) % kPartySize + 1;
         if (CharacterHitPoints(party.slot[s]) > 0) {
             party.current = s;
             return 0;
         }
     }
-    int order[4] = {0, 0, 0, 0};
+    int order[kPartySize + 1] = {0, 0, 0, 0};
     int next = 1;
-    for (int id = 1; id <= 8 && next <= 3; ++id) {
+    for (int id = 1; id <= kCharacterCount && next <= kPartySize; ++id) {
         if (CharacterHitPoints(id) > 0) order[next++] = id;
     }
     if (order[1] == 0) return 1;
-    for (int s = 1; s <= 3; ++s) party.slot[s] = order[s];
+    for (int s = 1; s <= kPartySize; ++s) party.slot[s] = order[s];
     party.current = 1;
     return 0;
 }

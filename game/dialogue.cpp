@@ -1,6 +1,7 @@
 #include "game/dialogue.h"
 
 #include "game/frame.h"
+#include "game/game_numbers.h"
 #include "game/key_table.h"
 #include "game/scene_loop.h"
 #include "platform/kit_draw.h"
@@ -9,9 +10,6 @@
 
 namespace {
 
-constexpr int kWindowImage = 22;
-constexpr int kBubbleBoxImage = 23;
-constexpr int kBackdropImage = 351;
 constexpr int kTextSize = 16;
 constexpr int kTextType = 2;
 
@@ -21,8 +19,7 @@ bool IsLeadByte(unsigned char byte) {
 
 void DrawWindowText(const ScriptLineSlots& slots) {
     SetUpFont(kTextSize, 0, kTextType);
-    const int white = MakeColor(255, 255, 255);
-    for (int i = 0; i < kScriptLineSlots; ++i) DrawTextAt(200, 200 + 20 * i, slots.line[i], white, 0);
+    for (int i = 0; i < kScriptLineSlots; ++i) DrawWhiteText(200, 200 + 20 * i, slots.line[i]);
 }
 
 void RunDialogueWindow(const char* text, int face, bool overBackdrop) {
@@ -30,35 +27,21 @@ void RunDialogueWindow(const char* text, int face, bool overBackdrop) {
     SplitScriptLine(text, &slots);
     // A Z still held from the previous line must not advance this one.
     KeyLatch(kKeyZ) = 1;
-    for (;;) {
-        if (PumpMessages() != 0) return;
-        if (QuitFlag != 0) return;
+    const auto draw = [&] {
         SetRunWhileInactive(0);
         BeginFrame();
         WorldMode = 0;
-        if (overBackdrop) DrawNumberedImageStretched(kBackdropImage, 1, 0, 0, 640, 480);
-        DrawNumberedImage(kWindowImage, 80, 176);
+        if (overBackdrop) DrawNumberedImageStretched(kImageBackdrop, 1, 0, 0, kScreenWidth, kScreenHeight);
+        DrawNumberedImage(kImageDialogueWindow, 80, 176);
         DrawNumberedImage(face, 104, 200);
         DrawWindowText(slots);
         WorldMode = 1;
-        PresentFrameTarget();
-        PumpMessages();
-        PollInput();
-
-        bool advance = false;
-        if (KeyHeld(kKeyZ) != 0) {
-            if (KeyLatch(kKeyZ) == 0) {
-                KeyLatch(kKeyZ) = 1;
-                advance = true;
-            }
-        } else {
-            KeyLatch(kKeyZ) = 0;
-        }
+    };
+    for (;;) {
+        if (!RunSceneFrame(draw, NoUpdate)) return;
+        bool advance = TakeKeyPress(kKeyZ);
         // Holding X runs through a scene one line per frame.
-        if (KeyHeld(kKeyX) != 0)
-            advance = true;
-        else
-            KeyLatch(kKeyX) = 0;
+        if (KeyHeldClearingLatch(kKeyX)) advance = true;
         if (KeyHeld(kKeyEsc) != 0) {
             CurrentScene = kSceneEnd;
             QuitFlag = 1;
@@ -116,14 +99,11 @@ int DrawCommentBubble(const char* text, int face) {
     ScriptLineSlots slots;
     SplitScriptLine(text, &slots);
     WorldMode = 0;
-    SetBlendMode(1, 192);
-    DrawNumberedImageStretched(kBubbleBoxImage, 1, 80, 416, 512, 48);
-    SetBlendMode(0, 255);
+    DrawBlendedBox(kImageMenuBox, 80, 416, 512, 48);
     DrawNumberedImage(face, 16, 384);
     SetUpFont(kTextSize, 0, kTextType);
-    const int white = MakeColor(255, 255, 255);
-    DrawTextAt(112, 420, slots.line[0], white, 0);
-    const int result = DrawTextAt(112, 440, slots.line[1], white, 0);
+    DrawWhiteText(112, 420, slots.line[0]);
+    const int result = DrawWhiteText(112, 440, slots.line[1]);
     WorldMode = 1;
     return result;
 }

@@ -4,12 +4,13 @@
 #include <cmath>
 
 #include "game/frame.h"
+#include "game/game_numbers.h"
 #include "game/game_state.h"
 #include "platform/kit_draw.h"
 
 namespace {
 
-struct EffectKind {
+struct EffectKindRecord {
     int kind;
     int imageBase;
     int size;
@@ -22,15 +23,16 @@ struct EffectKind {
 };
 
 // Kinds 3 to 9 have no picture and create nothing.
-constexpr EffectKind kKinds[] = {
-    {0, 1101, 96, 2, 1, 7, 3, 2, 192},  {1, 1131, 64, 2, 1, 4, 3, 0, 255},
-    {2, 1141, 128, 2, 1, 6, 3, 0, 255}, {10, 3003, 64, 1, 0, 0, 2, 2, 128},
-    {11, 1004, 32, 2, 0, 0, 2, 2, 256},
+constexpr EffectKindRecord kKinds[] = {
+    {kEffectExplosion, kImageExplosion, 96, 2, 1, 7, 3, 2, 192},
+    {kEffectHitBurst, kImageHitBurst, 64, 2, 1, 4, 3, 0, 255},
+    {kEffectMinionBurst, kImageMinionBurst, 128, 2, 1, 6, 3, 0, 255},
+    {kEffectGuardGlow, kImageGuardGlow, 64, 1, 0, 0, 2, 2, 128},
+    {kEffectMuzzleFlash, kImageMuzzleFlash, 32, 2, 0, 0, 2, 2, 256},
 };
-constexpr int kMuzzleFlashKind = 11;
 
-const EffectKind* FindKind(int kind) {
-    for (const EffectKind& k : kKinds)
+const EffectKindRecord* FindKind(int kind) {
+    for (const EffectKindRecord& k : kKinds)
         if (k.kind == kind) return &k;
     return nullptr;
 }
@@ -44,7 +46,7 @@ bool IsWholePixelRange(float v) {
 } // namespace
 
 void SpawnEffectKind(int kind, float x, float y) {
-    const EffectKind* k = FindKind(kind);
+    const EffectKindRecord* k = FindKind(kind);
     if (k == nullptr) return;
     if (!IsWholePixelRange(x) || !IsWholePixelRange(y)) return;
     EffectDescription d{};
@@ -61,7 +63,7 @@ void SpawnEffectKind(int kind, float x, float y) {
     d.ticksPerImage = k->ticksPerImage;
     d.blendMode = k->blendMode;
     d.blendValue = k->blendValue;
-    const int rotation = kind == kMuzzleFlashKind ? gGame.player.facing : 0;
+    const int rotation = kind == kEffectMuzzleFlash ? gGame.player.facing : 0;
     AddEffect(d, rotation, k->size);
 }
 

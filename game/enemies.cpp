@@ -9,6 +9,7 @@
 #include "game/effects.h"
 #include "game/enemy_setups.h"
 #include "game/frame.h"
+#include "game/game_numbers.h"
 #include "game/game_state.h"
 #include "game/random_numbers.h"
 #include "game/sound_table.h"
@@ -22,21 +23,20 @@ constexpr int kBreakThreshold = 10000;
 constexpr int kBrokenFrames = 900;
 constexpr int kSpawnTries = 10;
 constexpr int kSpawnMargin = 8;
-constexpr double kBulletMarginX = 340.0;
-constexpr double kBulletMarginY = 260.0;
-
-constexpr int kTypeMinion = 1;
-constexpr int kTypeSpawner = 101;
-constexpr int kTypeGuard = 102;
-
+// How far from a spawner or guard its minions appear, across and down.
+constexpr int kSpawnerReachX = 80;
+constexpr int kSpawnerReachY = 80;
+constexpr int kGuardReachX = 40;
+constexpr int kGuardReachY = 50;
 constexpr int kStateChase = 1;
 constexpr int kStateWander = 2;
 constexpr int kStateStanding = 1;
 constexpr int kStateBroken = 2;
 
-constexpr int kGlowEffect = 10;
-constexpr int kGuardImage = 3002;
-constexpr int kFastMinionImage = 2021;
+// Enemy bullet types of FireAimedEnemyBullet.
+enum BulletType : int { kBulletSmall = 1, kBulletLarge = 2 };
+constexpr double kBulletHitHalf = 3.0;
+constexpr double kBulletMargin = 32.0;
 
 // Spawners and standing guards share one rhythm that quickens with stage and difficulty.
 int SpawnPeriod() {
@@ -97,14 +97,15 @@ void FireFromMinion(int slot) {
     const EnemyPool& e = gGame.enemies;
     const float x = static_cast<float>(e.x[slot]);
     const float y = static_cast<float>(e.y[slot]);
-    if (e.image[slot] == kFastMinionImage) {
-        FireAimedEnemyBullet(1, 0, gStage.difficulty == 3 ? 2.0f : 1.0f, x, y);
+    const bool hardest = gStage.difficulty == kDifficultyHardest;
+    if (e.image[slot] == kImageFastMinion) {
+        FireAimedEnemyBullet(kBulletSmall, 0, hardest ? 2.0f : 1.0f, x, y);
         return;
     }
-    FireAimedEnemyBullet(2, 0, 1.0f, x, y);
-    if (gStage.difficulty == 3) {
-        FireAimedEnemyBullet(2, -20, 1.0f, x, y);
-        FireAimedEnemyBullet(2, 20, 1.0f, x, y);
+    FireAimedEnemyBullet(kBulletLarge, 0, 1.0f, x, y);
+    if (hardest) {
+        FireAimedEnemyBullet(kBulletLarge, -20, 1.0f, x, y);
+        FireAimedEnemyBullet(kBulletLarge, 20, 1.0f, x, y);
     }
 }
 
@@ -160,7 +161,8 @@ void UpdateSpawner(int slot) {
     if (!InActivityWindow(slot)) return;
     EnemyPool& e = gGame.enemies;
     if (e.stateTimer[slot] == 1)
-        SpawnMinionNear(static_cast<int>(e.x[slot]), static_cast<int>(e.y[slot]), 80, 80);
+        SpawnMinionNear(static_cast<int>(e.x[slot]), static_cast<int>(e.y[slot]), kSpawnerReachX,
+                        kSpawnerReachY);
     AdvanceSpawnTimer(slot);
 }
 
@@ -168,21 +170,21 @@ void UpdateGuard(int slot) {
     EnemyPool& e = gGame.enemies;
     if (e.behaviourState[slot] == kStateBroken) {
         // The glow marks where the guard will stand up again, even far from the camera.
-        SpawnEffectKind(kGlowEffect, static_cast<float>(e.x[slot]), static_cast<float>(e.y[slot]));
+        SpawnEffectKind(kEffectGuardGlow, static_cast<float>(e.x[slot]), static_cast<float>(e.y[slot]));
         ++e.stateTimer[slot];
         if (e.stateTimer[slot] >= kBrokenFrames) {
             e.behaviourState[slot] = kStateStanding;
-            e.image[slot] = kGuardImage;
+            e.image[slot] = kImageGuard;
             e.stateTimer[slot] = 0;
-            e.hitPoints[slot] = (gStage.difficulty + 101) * 100;
+            e.hitPoints[slot] = EnemyKindHitPoints(kKindGuard);
             e.disabled[slot] = 0;
         }
         return;
     }
     if (e.behaviourState[slot] != kStateStanding || !InActivityWindow(slot)) return;
-    SpawnEffectKind(kGlowEffect, static_cast<float>(e.x[slot]), static_cast<float>(e.y[slot]));
+    SpawnEffectKind(kEffectGuardGlow, static_cast<float>(e.x[slot]), static_cast<float>(e.y[slot]));
     if (e.stateTimer[slot] == 1)
-        SpawnMinionNear(static_cast<int>(e.x[slot]), static_cast<int>(e.y[slot]), 40, 50);
+        SpawnMinionNear(static_cast<int>(e.x[slot]), static_cast<int>(e.y[slot]), kGuardReachX, kGuardReachY);
     if (e.hitPoints[slot] < kBreakThreshold) {
         ShowEnemyDeath(slot);
         e.image[slot] = 0;
@@ -219,7 +221,7 @@ void ShowEnemyDeath(int slot) {
     const EnemyPool& e = gGame.enemies;
     PlaySoundEffect(e.deathSound[slot]);
     const int effect = e.deathEffect[slot];
-    if (effect >= 1 && effect <= 12)
+    if (effect >= kFirstDeathEffect && effect <= kLastDeathEffect)
         SpawnEffectKind(effect - 1, static_cast<float>(e.x[slot]), static_cast<float>(e.y[slot]));
 }
 
@@ -266,26 +268,30 @@ void SpawnMinionNear(int x, int y, int dx, int dy) {
             break;
         }
         if (SpawnPlaceBlocked(px, py)) continue;
-        SpawnEnemyKind(px, py, 0, 0, 1);
+        SpawnEnemyKind(px, py, 0, kRoleNone, kKindMinion);
         return;
     }
 }
 
 void FireAimedEnemyBullet(int type, int offset, float speed, float x, float y) {
-    int damage = 0;
-    int image = 0;
-    if (type == 1) {
-        damage = 10;
-        image = 1011;
-    } else if (type == 2) {
-        damage = 15;
-        image = 1012;
+    EnemyBulletDescription d;
+    if (type == kBulletSmall) {
+        d.damage = 10;
+        d.image = kImageBulletSmall;
+    } else if (type == kBulletLarge) {
+        d.damage = 15;
+        d.image = kImageBulletLarge;
     } else {
         return;
     }
     const double a = std::atan2(gGame.player.y - y, gGame.player.x - x);
-    const int angle = static_cast<int>(a * 180.0 / kPiAim + offset);
-    AddEnemyBullet(damage, image, angle, speed, x, y, 3.0, 3.0, 32.0, 32.0);
+    d.moveAngle = static_cast<int>(a * 180.0 / kPiAim + offset);
+    d.speed = speed;
+    d.x = x;
+    d.y = y;
+    d.hitHalfWidth = d.hitHalfHeight = kBulletHitHalf;
+    d.marginWidth = d.marginHeight = kBulletMargin;
+    AddEnemyBullet(d);
 }
 
 void MoveEnemyBullets() {
@@ -297,8 +303,8 @@ void MoveEnemyBullets() {
         const double r = b.moveAngle[slot] * kPiMove / 180.0;
         b.x[slot] += std::cos(r) * b.speed[slot];
         b.y[slot] += std::sin(r) * b.speed[slot];
-        if (std::fabs(cx - b.x[slot]) > b.marginWidth[slot] + kBulletMarginX ||
-            std::fabs(cy - b.y[slot]) > b.marginHeight[slot] + kBulletMarginY)
+        if (std::fabs(cx - b.x[slot]) > b.marginWidth[slot] + kOffScreenMarginX ||
+            std::fabs(cy - b.y[slot]) > b.marginHeight[slot] + kOffScreenMarginY)
             RemoveFromPool(kEnemyBulletPoolNo, slot);
     }
 }

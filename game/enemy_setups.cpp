@@ -2,6 +2,7 @@
 #include "game/enemy_setups.h"
 
 #include "game/frame.h"
+#include "game/game_numbers.h"
 #include "game/game_state.h"
 #include "game/map_file.h"
 
@@ -102,7 +103,7 @@ constexpr Placement kStage7[] = {
     {104, 101, 1504, 832}, {103, 102, 1824, 896}, {104, 102, 1696, 832},
 };
 
-constexpr StageSetUp kSetUps[8] = {
+constexpr StageSetUp kSetUps[kLastStage + 1] = {
     {0, 0, 0, nullptr, 0},
     {2, 928, 2080, kStage1, sizeof kStage1 / sizeof kStage1[0]},
     {3, 2848, 2656, kStage2, sizeof kStage2 / sizeof kStage2[0]},
@@ -116,106 +117,95 @@ constexpr StageSetUp kSetUps[8] = {
 } // namespace
 
 const StageSetUp* StageSetUpFor(int stage) {
-    if (stage < 1 || stage > 7) return nullptr;
+    if (stage < 1 || stage > kLastStage) return nullptr;
     return &kSetUps[stage];
 }
 
+namespace {
+
+// One enemy kind: what it looks like, how it dies, the role a set-up gives it, and its strength. With
+// stage s and difficulty d, hit points are (perStageDifficulty s d + perDifficulty d + base) x scale,
+// the score perDifficulty d + base, and the speed d x perDifficulty + base.
+struct KindRecord {
+    int kind;
+    int type;
+    int role;
+    int image;
+    int width, height;
+    double hitHalfWidth, hitHalfHeight;
+    int drawMode;
+    int deathEffect;
+    struct {
+        int perStageDifficulty, perDifficulty, base, scale;
+    } hitPoints;
+    struct {
+        int perDifficulty, base;
+    } score;
+    struct {
+        double perDifficulty, base;
+    } speed;
+};
+
+// clang-format off
+constexpr KindRecord kKinds[] = {
+    // kind            type             role          image             size      hit half    draw mode     death effect             hit points        score      speed
+    {kKindMinion,      kTypeMinion,     kRoleNone,    kImageMinion,     32,  48,  8.0,  8.0,  kDrawWalking, kDeathEffectMinionBurst, {0, 5, 0, 1},     {30, 0},   {0.1, 0.9}},
+    {kKindFastMinion,  kTypeMinion,     kRoleNone,    kImageFastMinion, 32,  48,  8.0,  8.0,  kDrawWalking, kDeathEffectMinionBurst, {0, 5, 5, 1},     {50, 0},   {0.1, 1.4}},
+    {kKindHeavyMinion, kTypeMinion,     kRoleNone,    kImageMinion,     32,  48,  8.0,  8.0,  kDrawWalking, kDeathEffectMinionBurst, {0, 10, 10, 1},   {100, 0},  {0.1, 0.5}},
+    {kKindSpawner,     kTypeSpawner,    kRoleSpawner, kImageSpawner,    128, 128, 64.0, 64.0, kDrawStatic,  kDeathEffectExplosion,   {1, 0, 3, 100},   {0, 1000}, {0.0, 0.0}},
+    {kKindGuard,       kTypeGuard,      kRoleNone,    kImageGuard,      32,  48,  16.0, 24.0, kDrawStatic,  kDeathEffectExplosion,   {0, 1, 101, 100}, {0, 1000}, {0.0, 0.0}},
+    {kKindSwitch,      kTypeSwitch,     kRoleSwitch,  kImageSwitch,     64,  64,  32.0, 32.0, kDrawStatic,  kDeathEffectExplosion,   {1, 0, 4, 100},   {0, 1000}, {0.0, 0.0}},
+    {kKindBarrier,     kTypeBarrier,    kRoleNone,    kImageBarrier,    64,  64,  32.0, 32.0, kDrawStatic,  kDeathEffectExplosion,   {0, 0, 2000, 100},{0, 1000}, {0.0, 0.0}},
+    {kKindGoal,        kTypeGoal,       kRoleGoal,    kImageGoal,       64,  96,  24.0, 32.0, kDrawStatic,  kDeathEffectExplosion,   {1, 0, 10, 100},  {0, 1000}, {0.0, 0.0}},
+};
+// clang-format on
+
+const KindRecord* FindKind(int kind) {
+    for (const KindRecord& k : kKinds)
+        if (k.kind == kind) return &k;
+    return nullptr;
+}
+
+int HitPointsOf(const KindRecord& k) {
+    const int s = gStage.stage;
+    const int d = gStage.difficulty;
+    return (k.hitPoints.perStageDifficulty * s * d + k.hitPoints.perDifficulty * d + k.hitPoints.base) *
+           k.hitPoints.scale;
+}
+
+} // namespace
+
 int RoleOfKind(int kind) {
-    switch (kind) {
-    case 101:
-        return 1;
-    case 103:
-        return 2;
-    case 105:
-        return 3;
-    default:
-        return 0;
-    }
+    const KindRecord* k = FindKind(kind);
+    return k != nullptr ? k->role : kRoleNone;
+}
+
+int EnemyKindHitPoints(int kind) {
+    const KindRecord* k = FindKind(kind);
+    return k != nullptr ? HitPointsOf(*k) : 0;
 }
 
 void SpawnEnemyKind(double x, double y, int group, int role, int kind) {
-    const int s = gStage.stage;
+    const KindRecord* k = FindKind(kind);
+    if (k == nullptr) return;
     const int d = gStage.difficulty;
-    int type = kind;
-    int hitPoints = 0;
-    int score = 1000;
-    int image = 0;
-    int width = 0, height = 0;
-    double hitHalfWidth = 0.0, hitHalfHeight = 0.0;
-    double speed = 0.0;
-    int drawMode = 0;
-    int deathEffect = 1;
-    switch (kind) {
-    case 1:
-    case 2:
-    case 3:
-        type = 1;
-        image = kind == 2 ? 2021 : 2041;
-        width = 32;
-        height = 48;
-        hitHalfWidth = 8.0;
-        hitHalfHeight = 8.0;
-        drawMode = 1;
-        deathEffect = 3;
-        if (kind == 1) {
-            hitPoints = 5 * d;
-            score = 30 * d;
-            speed = d * 0.1 + 0.9;
-        } else if (kind == 2) {
-            hitPoints = 5 * d + 5;
-            score = 50 * d;
-            speed = d * 0.1 + 1.4;
-        } else {
-            hitPoints = 10 * d + 10;
-            score = 100 * d;
-            speed = d * 0.1 + 0.5;
-        }
-        break;
-    case 101:
-        hitPoints = (s * d + 3) * 100;
-        image = 3001;
-        width = 128;
-        height = 128;
-        hitHalfWidth = 64.0;
-        hitHalfHeight = 64.0;
-        break;
-    case 102:
-        hitPoints = (d + 101) * 100;
-        image = 3002;
-        width = 32;
-        height = 48;
-        hitHalfWidth = 16.0;
-        hitHalfHeight = 24.0;
-        break;
-    case 103:
-        hitPoints = (s * d + 4) * 100;
-        image = 3004;
-        width = 64;
-        height = 64;
-        hitHalfWidth = 32.0;
-        hitHalfHeight = 32.0;
-        break;
-    case 104:
-        hitPoints = 200000;
-        image = 3005;
-        width = 64;
-        height = 64;
-        hitHalfWidth = 32.0;
-        hitHalfHeight = 32.0;
-        break;
-    case 105:
-        hitPoints = (s * d + 10) * 100;
-        image = 3006;
-        width = 64;
-        height = 96;
-        hitHalfWidth = 24.0;
-        hitHalfHeight = 32.0;
-        break;
-    default:
-        return;
-    }
-    AddEnemy(type, hitPoints, score, image, role, group, deathEffect, 0, width, height, drawMode, 0, speed, x,
-             y, hitHalfWidth, hitHalfHeight, 0.0, 0.0);
+    EnemyDescription e;
+    e.type = k->type;
+    e.hitPoints = HitPointsOf(*k);
+    e.scoreValue = k->score.perDifficulty * d + k->score.base;
+    e.image = k->image;
+    e.role = role;
+    e.group = group;
+    e.deathEffect = k->deathEffect;
+    e.width = k->width;
+    e.height = k->height;
+    e.drawMode = k->drawMode;
+    e.speed = d * k->speed.perDifficulty + k->speed.base;
+    e.x = x;
+    e.y = y;
+    e.hitHalfWidth = k->hitHalfWidth;
+    e.hitHalfHeight = k->hitHalfHeight;
+    AddEnemy(e);
 }
 
 void SetUpStage(int stage) {

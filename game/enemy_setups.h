@@ -1,7 +1,11 @@
 // Enemy kinds and the seven stage set-ups.
 #pragma once
 
+// Creates an enemy of a kind (an EnemyKind) with the strength of the current stage and difficulty;
+// any other kind creates nothing.
 void SpawnEnemyKind(double x, double y, int group, int role, int kind);
+// The hit points a kind starts with at the current stage and difficulty (0 for no kind).
+int EnemyKindHitPoints(int kind);
 void SetUpStage(int stage);
 
 // The set-up data, for the stage scene's tests and the data-set generator (which keeps its walls
@@ -19,5 +23,5 @@ struct StageSetUp {
 };
 // The set-up of stage 1..7, or nullptr for any other number.
 const StageSetUp* StageSetUpFor(int stage);
-// The role a set-up gives each kind: 1 spawner, 2 switch, 3 goal, 0 the rest.
+// The EnemyRole a set-up gives each kind: spawner, switch, goal, or none for the rest.
 int RoleOfKind(int kind);

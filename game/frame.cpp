@@ -3,6 +3,8 @@
 #include <cmath>
 #include <climits>
 
+#include "game/game_numbers.h"
+#include "game/game_state.h"
 #include "game/image_table.h"
 #include "game/scene_loop.h"
 #include "platform/kit_draw.h"
@@ -25,10 +27,10 @@ int TruncateToInt(double v) {
 }
 
 double WorldToScreenX(double x) {
-    return WorldMode == 1 ? x - (CameraX - 320.0) : x;
+    return WorldMode == 1 ? x - (CameraX - kScreenCentreX) : x;
 }
 double WorldToScreenY(double y) {
-    return WorldMode == 1 ? y - (CameraY - 240.0) : y;
+    return WorldMode == 1 ? y - (CameraY - kScreenCentreY) : y;
 }
 
 // Numbers outside the table name no image; the kit rejects handle 0 the same way.
@@ -36,7 +38,6 @@ int HandleOf(int n) {
     return (n >= 0 && n < kImageTableSize) ? ImageTable[n] : 0;
 }
 
-constexpr int kBarImage = 12;
 constexpr int kBarHeight = 16;
 
 } // namespace
@@ -61,11 +62,12 @@ int DrawNumberedImageStretched(int n, int transparent, double x, double y, int w
 }
 
 int DrawBarPart(int width, double x, double y) {
-    return DrawImagePart(ScreenX(x), ScreenY(y), 0, 0, width, kBarHeight, ImageTable[kBarImage], 1, 0);
+    return DrawImagePart(ScreenX(x), ScreenY(y), 0, 0, width, kBarHeight, ImageTable[kImageHitPointBar], 1,
+                         0);
 }
 
 int DrawNumberedImageRotated(int n, int angle, int mirror, double x, double y, double scale) {
-    const double radians = angle * 3.1415 / 180.0;
+    const double radians = angle * kPiAim / 180.0;
     const double sx = WorldToScreenX(x);
     const double sy = WorldToScreenY(y);
     const int handle = HandleOf(n);
@@ -96,6 +98,20 @@ void BeginFrame() {
 
 void PresentFrameTarget() {
     SelectDrawTarget(kBackBuffer);
-    DrawImageStretched(0, 0, 640, 480, FrameTarget, 0);
+    DrawImageStretched(0, 0, kScreenWidth, kScreenHeight, FrameTarget, 0);
     PresentFrame();
+}
+
+void DrawBlendedBox(int image, double x, double y, int width, int height) {
+    SetBlendMode(1, 192);
+    DrawNumberedImageStretched(image, 1, x, y, width, height);
+    SetBlendMode(0, 255);
+}
+
+int WhiteColor() {
+    return MakeColor(255, 255, 255);
+}
+
+int DrawWhiteText(int x, int y, const char* text) {
+    return DrawTextAt(x, y, text, WhiteColor(), 0);
 }

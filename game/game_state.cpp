@@ -6,11 +6,11 @@
 
 #include "game/box_overlap.h"
 #include "game/contact_grid.h"
-#include "game/effects.h"
+#include "game/enemies.h"
 #include "game/frame.h"
+#include "game/game_numbers.h"
 #include "game/image_table.h"
 #include "game/player.h"
-#include "game/sound_table.h"
 #include "platform/kit_draw.h"
 
 GameState gGame;
@@ -108,41 +108,38 @@ void RemoveFromPool(int pool, int slot) {
     *view.highWater = HighestUsedFrom(view, start);
 }
 
-void AddPlayerShot(int owner, int moveKind, double x, double y, int image, int damage, double speed,
-                   int moveAngle, int drawAngle, int pierce, int size, int hitHalf) {
+void AddPlayerShot(const PlayerShotDescription& d) {
     int i = FindFreeSlot(kShotPoolNo);
     if (i < 0) return;
     ShotPool& p = gGame.shots;
-    p.owner[i] = owner;
-    p.moveKind[i] = moveKind;
-    p.damage[i] = damage;
-    p.image[i] = image;
-    p.drawAngle[i] = drawAngle;
-    p.moveAngle[i] = moveAngle;
-    p.speed[i] = speed;
-    p.pierce[i] = pierce;
+    p.owner[i] = d.owner;
+    p.moveKind[i] = d.moveKind;
+    p.damage[i] = d.damage;
+    p.image[i] = d.image;
+    p.drawAngle[i] = d.drawAngle;
+    p.moveAngle[i] = d.moveAngle;
+    p.speed[i] = d.speed;
+    p.pierce[i] = d.pierce;
     p.reserved1[i] = 0;
     p.explosionCountdown[i] = 0;
     p.reserved2[i] = 0;
-    p.x[i] = x;
-    p.y[i] = y;
+    p.x[i] = d.x;
+    p.y[i] = d.y;
     p.vx[i] = 0.0;
     p.vy[i] = 0.0;
-    p.width[i] = size;
-    p.height[i] = size;
-    p.halfWidth[i] = size / 2;
-    p.halfHeight[i] = size / 2;
-    p.hitHalfWidth[i] = hitHalf;
-    p.hitHalfHeight[i] = hitHalf;
+    p.width[i] = d.size;
+    p.height[i] = d.size;
+    p.halfWidth[i] = d.size / 2;
+    p.halfHeight[i] = d.size / 2;
+    p.hitHalfWidth[i] = d.hitHalf;
+    p.hitHalfHeight[i] = d.hitHalf;
     p.halfWidthD[i] = p.halfWidth[i];
     p.halfHeightD[i] = p.halfHeight[i];
     for (int k = 0; k < 4; ++k) p.reserved3[i][k] = 0;
     MarkCreated(kShotPoolNo, i);
 }
 
-void AddEnemy(int type, int hitPoints, int scoreValue, int image, int role, int group, int deathEffect,
-              int reserved8, int width, int height, int drawMode, int reserved12, double speed, double x,
-              double y, double hitHalfWidth, double hitHalfHeight, double reservedA, double reservedB) {
+void AddEnemy(const EnemyDescription& d) {
     EnemyPool& p = gGame.enemies;
     int i = FindFreeSlot(kEnemyPoolNo);
     if (i < 0 || p.count >= kEnemySlots) return;
@@ -150,68 +147,67 @@ void AddEnemy(int type, int hitPoints, int scoreValue, int image, int role, int 
     // leave room.
     for (int k = 0; k <= p.highWater; ++k) {
         if (p.active[k] != 1) continue;
-        if (BoxesOverlap(x, y, hitHalfWidth, hitHalfHeight, p.x[k], p.y[k], p.hitHalfWidth[k],
+        if (BoxesOverlap(d.x, d.y, d.hitHalfWidth, d.hitHalfHeight, p.x[k], p.y[k], p.hitHalfWidth[k],
                          p.hitHalfHeight[k]))
             return;
     }
-    p.hitPoints[i] = hitPoints;
-    p.scoreValue[i] = scoreValue;
+    p.hitPoints[i] = d.hitPoints;
+    p.scoreValue[i] = d.scoreValue;
     p.stateTimer[i] = 0;
-    p.type[i] = type;
-    p.image[i] = image;
-    p.deathEffect[i] = deathEffect;
-    p.deathSound[i] = 21;
+    p.type[i] = d.type;
+    p.image[i] = d.image;
+    p.deathEffect[i] = d.deathEffect;
+    p.deathSound[i] = kSoundEnemyDeath;
     p.behaviourState[i] = 1;
     p.reserved1[i] = 1;
     p.moveAngle[i] = 0;
     p.drawRotation[i] = 0;
-    p.role[i] = role;
-    p.group[i] = group;
+    p.role[i] = d.role;
+    p.group[i] = d.group;
     p.disabled[i] = 0;
-    p.speed[i] = speed;
-    p.reserved2[i] = reserved8;
-    p.x[i] = x;
-    p.y[i] = y;
-    p.width[i] = width;
-    p.height[i] = height;
-    p.halfWidth[i] = width / 2;
-    p.halfHeight[i] = height / 2;
-    p.hitHalfWidth[i] = hitHalfWidth;
-    p.hitHalfHeight[i] = hitHalfHeight;
-    p.reserved3[i] = reservedA;
-    p.reserved4[i] = reservedB;
-    p.drawMode[i] = drawMode;
+    p.speed[i] = d.speed;
+    p.reserved2[i] = d.reserved8;
+    p.x[i] = d.x;
+    p.y[i] = d.y;
+    p.width[i] = d.width;
+    p.height[i] = d.height;
+    p.halfWidth[i] = d.width / 2;
+    p.halfHeight[i] = d.height / 2;
+    p.hitHalfWidth[i] = d.hitHalfWidth;
+    p.hitHalfHeight[i] = d.hitHalfHeight;
+    p.reserved3[i] = d.reservedA;
+    p.reserved4[i] = d.reservedB;
+    p.drawMode[i] = d.drawMode;
     p.reserved5[i] = 1;
-    p.reserved6[i] = reserved12;
+    p.reserved6[i] = d.reserved12;
     p.animationTimer[i] = 0;
     MarkCreated(kEnemyPoolNo, i);
     NoteEnemyCreated(i);
 }
 
-void AddEnemyBullet(int damage, int image, int moveAngle, double speed, double x, double y,
-                    double hitHalfWidth, double hitHalfHeight, double width, double height) {
+void AddEnemyBullet(const EnemyBulletDescription& d) {
     EnemyBulletPool& p = gGame.enemyBullets;
     int i = FindFreeSlot(kEnemyBulletPoolNo);
     if (i < 0 || p.count >= kEnemyBulletSlots) return;
-    p.damage[i] = damage;
+    p.damage[i] = d.damage;
     p.reserved1[i] = 0;
     p.reserved2[i] = 1;
-    p.image[i] = image;
+    p.image[i] = d.image;
     p.reserved3[i] = 1;
-    p.moveAngle[i] = moveAngle;
+    p.moveAngle[i] = d.moveAngle;
     p.drawAngle[i] = 0;
-    p.speed[i] = speed;
+    p.speed[i] = d.speed;
     p.reserved4[i] = 1;
-    p.x[i] = x;
-    p.y[i] = y;
+    p.x[i] = d.x;
+    p.y[i] = d.y;
     p.width[i] = 32;
     p.height[i] = 32;
     p.halfWidth[i] = 16;
     p.halfHeight[i] = 16;
-    p.hitHalfWidth[i] = hitHalfWidth;
-    p.hitHalfHeight[i] = hitHalfHeight;
-    p.marginWidth[i] = width;
-    p.marginHeight[i] = height;
+    p.hitHalfWidth[i] = d.hitHalfWidth;
+    p.hitHalfHeight[i] = d.hitHalfHeight;
+    p.marginWidth[i] = d.marginWidth;
+    p.marginHeight[i] = d.marginHeight;
     p.reserved5[i][0] = 1;
     p.reserved5[i][1] = 1;
     p.reserved5[i][2] = 0;
@@ -284,7 +280,7 @@ void ResetStageFlags() {
     gStage.bannerBTimer = 0;
     gStage.invulnerabilityFlag = 0;
     PlayerState& pl = gGame.player;
-    pl.presentValue = 100;
+    pl.presentValue = kPresentValueFull;
     pl.walkCounter = 0;
     for (int& t : pl.buffTimers) t = 0;
 }
@@ -310,7 +306,7 @@ void ResetBodyBoxes() {
 void ResetGameState(int mode) {
     PlayerState& pl = gGame.player;
     switch (mode) {
-    case 1:
+    case kResetNewGame:
         gStage.stage = 1;
         ResetStageFlags();
         gStage.cycleCounter = 0;
@@ -319,16 +315,16 @@ void ResetGameState(int mode) {
         CameraX = 400.0;
         CameraY = 400.0;
         ResetBodyBoxes();
-        pl.gauge = 1000;
+        pl.gauge = kGaugeFull;
         pl.money = 100000;
         std::memset(pl.weaponLevels, 0, sizeof pl.weaponLevels);
         std::memset(pl.weaponStats, 0, sizeof pl.weaponStats);
         ClearPools();
         return;
-    case 2:
+    case kResetClearPools:
         ClearPools();
         return;
-    case 3:
+    case kResetContinue:
         ResetStageFlags();
         ResetCommentary();
         pl.x = 300.0;
@@ -336,16 +332,13 @@ void ResetGameState(int mode) {
         CameraX = 1200.0;
         CameraY = 1000.0;
         ResetBodyBoxes();
-        for (int c = 1; c <= 8; ++c) CharacterTable.hitPoints[c] = 100;
-        pl.gauge = 1000;
+        for (int c = 1; c <= kCharacterCount; ++c) CharacterTable.hitPoints[c] = kFullHitPoints;
+        pl.gauge = kGaugeFull;
         std::memset(pl.weaponStats, 0, sizeof pl.weaponStats);
         ClearPools();
-        gGame.party.slot[1] = 1;
-        gGame.party.slot[2] = 2;
-        gGame.party.slot[3] = 3;
-        gGame.party.current = 1;
+        SetDefaultPartyOrder();
         return;
-    case 4:
+    case kResetNextStage:
         ResetStageFlags();
         ResetCommentary();
         pl.x = 400.0;
@@ -360,23 +353,24 @@ void ResetGameState(int mode) {
 }
 
 void ClearEnemiesOrBullets(int mode) {
-    if (mode == 2) {
+    if (mode == kClearEnemies) {
         EnemyPool& p = gGame.enemies;
         for (int i = 0; i < kEnemySlots; ++i) {
-            if (p.active[i] != 1 || p.type[i] >= 300) continue;
-            PlaySoundEffect(p.deathSound[i]);
-            int e = p.deathEffect[i];
-            if (e >= 1 && e <= 12) {
-                SpawnEffectKind(e - 1, static_cast<float>(p.x[i]), static_cast<float>(p.y[i]));
-            }
+            if (p.active[i] != 1 || p.type[i] >= kTypeUnclearable) continue;
+            ShowEnemyDeath(i);
             RemoveFromPool(kEnemyPoolNo, i);
         }
-    } else if (mode == 3) {
+    } else if (mode == kClearEnemyBullets) {
         EnemyBulletPool& p = gGame.enemyBullets;
         for (int i = 0; i < kEnemyBulletSlots; ++i) {
             if (p.active[i] == 1) RemoveFromPool(kEnemyBulletPoolNo, i);
         }
     }
+}
+
+void SetDefaultPartyOrder() {
+    for (int s = 1; s <= kPartySize; ++s) gGame.party.slot[s] = s;
+    gGame.party.current = 1;
 }
 
 void InitWeaponTable() {

@@ -4,8 +4,14 @@
 #pragma once
 
 // Pool numbers (4 names no pool).
-enum PoolNumber { kShotPoolNo = 0, kEnemyPoolNo = 1, kEnemyBulletPoolNo = 2, kEffectPoolNo = 3, kWallPoolNo = 5,
-                  kItemPoolNo = 6 };
+enum PoolNumber {
+    kShotPoolNo = 0,
+    kEnemyPoolNo = 1,
+    kEnemyBulletPoolNo = 2,
+    kEffectPoolNo = 3,
+    kWallPoolNo = 5,
+    kItemPoolNo = 6
+};
 
 constexpr int kShotSlots = 200;
 constexpr int kEnemySlots = 1000;
@@ -28,8 +34,8 @@ struct ShotPool {
     int explosionCountdown[kShotSlots];
     int reserved2[kShotSlots];
     double x[kShotSlots], y[kShotSlots];
-    double vx[kShotSlots], vy[kShotSlots];  // reserved
-    int width[kShotSlots], height[kShotSlots];  // reserved
+    double vx[kShotSlots], vy[kShotSlots];     // reserved
+    int width[kShotSlots], height[kShotSlots]; // reserved
     int halfWidth[kShotSlots], halfHeight[kShotSlots];
     double hitHalfWidth[kShotSlots], hitHalfHeight[kShotSlots];
     double halfWidthD[kShotSlots], halfHeightD[kShotSlots];
@@ -55,16 +61,16 @@ struct EnemyPool {
     int group[kEnemySlots];
     int disabled[kEnemySlots];
     double speed[kEnemySlots];
-    int reserved2[kEnemySlots];  // the creator's eighth argument
+    int reserved2[kEnemySlots]; // the creator's eighth argument
     double x[kEnemySlots], y[kEnemySlots];
     double vx[kEnemySlots], vy[kEnemySlots];
-    int width[kEnemySlots], height[kEnemySlots];  // reserved
+    int width[kEnemySlots], height[kEnemySlots]; // reserved
     int halfWidth[kEnemySlots], halfHeight[kEnemySlots];
     double hitHalfWidth[kEnemySlots], hitHalfHeight[kEnemySlots];
-    double reserved3[kEnemySlots], reserved4[kEnemySlots];  // the creator's last two arguments
+    double reserved3[kEnemySlots], reserved4[kEnemySlots]; // the creator's last two arguments
     int drawMode[kEnemySlots];
-    int reserved5[kEnemySlots];  // 1
-    int reserved6[kEnemySlots];  // the creator's twelfth argument
+    int reserved5[kEnemySlots]; // 1
+    int reserved6[kEnemySlots]; // the creator's twelfth argument
     int animationTimer[kEnemySlots];
     int count;
     int highWater;
@@ -73,20 +79,20 @@ struct EnemyPool {
 struct EnemyBulletPool {
     int active[kEnemyBulletSlots];
     int damage[kEnemyBulletSlots];
-    int reserved1[kEnemyBulletSlots];  // 0
-    int reserved2[kEnemyBulletSlots];  // 1
+    int reserved1[kEnemyBulletSlots]; // 0
+    int reserved2[kEnemyBulletSlots]; // 1
     int image[kEnemyBulletSlots];
-    int reserved3[kEnemyBulletSlots];  // 1
+    int reserved3[kEnemyBulletSlots]; // 1
     int moveAngle[kEnemyBulletSlots];
     int drawAngle[kEnemyBulletSlots];
     double speed[kEnemyBulletSlots];
-    int reserved4[kEnemyBulletSlots];  // 1
+    int reserved4[kEnemyBulletSlots]; // 1
     double x[kEnemyBulletSlots], y[kEnemyBulletSlots];
-    int width[kEnemyBulletSlots], height[kEnemyBulletSlots];  // reserved: 32, 32
+    int width[kEnemyBulletSlots], height[kEnemyBulletSlots]; // reserved: 32, 32
     int halfWidth[kEnemyBulletSlots], halfHeight[kEnemyBulletSlots];
     double hitHalfWidth[kEnemyBulletSlots], hitHalfHeight[kEnemyBulletSlots];
-    double marginWidth[kEnemyBulletSlots], marginHeight[kEnemyBulletSlots];  // off-screen test margins
-    int reserved5[kEnemyBulletSlots][4];  // 1, 1, 0, 0
+    double marginWidth[kEnemyBulletSlots], marginHeight[kEnemyBulletSlots]; // off-screen test margins
+    int reserved5[kEnemyBulletSlots][4];                                    // 1, 1, 0, 0
     int count;
     int highWater;
 };
@@ -94,7 +100,7 @@ struct EnemyBulletPool {
 struct EffectPool {
     int active[kEffectSlots];
     int lifeCounter[kEffectSlots];
-    int reserved1[kEffectSlots];  // 1
+    int reserved1[kEffectSlots]; // 1
     int imageBase[kEffectSlots];
     int moveAngle[kEffectSlots];
     int rotation[kEffectSlots];
@@ -104,7 +110,7 @@ struct EffectPool {
     int blendMode[kEffectSlots];
     double x[kEffectSlots], y[kEffectSlots];
     int drawSize[kEffectSlots];
-    int reserved2[kEffectSlots];  // the size value truncated
+    int reserved2[kEffectSlots]; // the size value truncated
     double scale[kEffectSlots];
     int halfDrawSize[kEffectSlots];
     int halfSize[kEffectSlots];
@@ -119,11 +125,11 @@ struct EffectPool {
 
 struct WallPool {
     int active[kWallSlots];
-    double x[kWallSlots], y[kWallSlots];  // centre
+    double x[kWallSlots], y[kWallSlots]; // centre
     double width[kWallSlots], height[kWallSlots];
     double halfWidth[kWallSlots], halfHeight[kWallSlots];
-    int image[kWallSlots];  // reserved
-    int kind[kWallSlots];   // 1 solid, 2 no-entry
+    int image[kWallSlots]; // reserved
+    int kind[kWallSlots];  // 1 solid, 2 no-entry
     int count;
     int highWater;
 };
@@ -142,8 +148,8 @@ struct ItemPool {
 struct PlayerState {
     double x, y;
     double vx, vy;
-    double bodyHalfWidth, bodyHalfHeight;  // 4.0
-    double hitHalfWidth, hitHalfHeight;    // 2.0
+    double bodyHalfWidth, bodyHalfHeight; // 4.0
+    double hitHalfWidth, hitHalfHeight;   // 2.0
     int facing;
     int aimLock;
     int cooldown;
@@ -159,8 +165,8 @@ struct PlayerState {
 };
 
 struct PartyOrder {
-    int slot[4];  // slots 1..3: character id 1..8, 0 empty
-    int current;  // 1..3
+    int slot[4]; // slots 1..3: character id 1..8, 0 empty
+    int current; // 1..3
 };
 
 struct GameState {
@@ -176,23 +182,23 @@ struct GameState {
 };
 
 struct StageState {
-    int stage;       // 1..7
-    int difficulty;  // 1..3
+    int stage;      // 1..7
+    int difficulty; // 1..3
     int leaveFlag;
     int pauseFlag;
     int continueFlag;
     int frameCounter;
     int stageClearCounter;
-    int cycleCounter;  // 0..299
+    int cycleCounter; // 0..299
     int activityRangeX, activityRangeY;
     int bannerATimer, bannerBTimer;
-    int picks[4];  // order-menu picks 1..3
+    int picks[4]; // order-menu picks 1..3
     int nextPick;
     int savedScore;
     int commentFrames;
     int CommentQueue[100];
-    int freezeFlag;             // nothing sets it
-    int invulnerabilityFlag;    // nothing sets it
+    int freezeFlag;          // nothing sets it
+    int invulnerabilityFlag; // nothing sets it
 };
 
 constexpr int kPriceCount = 88;
@@ -211,13 +217,53 @@ int HighestUsedSlot(int pool);
 // Clears a slot's active flag, lowers the count once and recomputes the high-water index.
 void RemoveFromPool(int pool, int slot);
 
-void AddPlayerShot(int owner, int moveKind, double x, double y, int image, int damage, double speed, int moveAngle,
-                   int drawAngle, int pierce, int size, int hitHalf);
-void AddEnemy(int type, int hitPoints, int scoreValue, int image, int role, int group, int deathEffect,
-              int reserved8, int width, int height, int drawMode, int reserved12, double speed, double x, double y,
-              double hitHalfWidth, double hitHalfHeight, double reservedA, double reservedB);
-void AddEnemyBullet(int damage, int image, int moveAngle, double speed, double x, double y, double hitHalfWidth,
-                    double hitHalfHeight, double width, double height);
+// What the creators store, field by field in the records' order. Reserved fields are kept in the pools
+// with the values given here; nothing reads them.
+struct PlayerShotDescription {
+    int owner = 1;    // reserved: the player
+    int moveKind = 1; // 1 flies straight; MovePlayerShots moves no other kind
+    double x = 0.0, y = 0.0;
+    int image = 0;
+    int damage = 0;
+    double speed = 0.0;
+    int moveAngle = 0;
+    int drawAngle = 0;
+    int pierce = 0; // 1: the shot flies on through what it hits
+    int size = 0;   // side of the square picture
+    int hitHalf = 0;
+};
+void AddPlayerShot(const PlayerShotDescription& description);
+
+struct EnemyDescription {
+    int type = 0;
+    int hitPoints = 0;
+    int scoreValue = 0;
+    int image = 0;
+    int role = 0;
+    int group = 0;
+    int deathEffect = 0;
+    int reserved8 = 0;
+    int width = 0, height = 0;
+    int drawMode = 0;
+    int reserved12 = 0;
+    double speed = 0.0;
+    double x = 0.0, y = 0.0;
+    double hitHalfWidth = 0.0, hitHalfHeight = 0.0;
+    double reservedA = 0.0, reservedB = 0.0;
+};
+// Refused when the pool is full or the hit box overlaps an enemy already there.
+void AddEnemy(const EnemyDescription& description);
+
+struct EnemyBulletDescription {
+    int damage = 0;
+    int image = 0;
+    int moveAngle = 0;
+    double speed = 0.0;
+    double x = 0.0, y = 0.0;
+    double hitHalfWidth = 0.0, hitHalfHeight = 0.0;
+    double marginWidth = 0.0, marginHeight = 0.0; // added to the off-screen margins
+};
+void AddEnemyBullet(const EnemyBulletDescription& description);
 
 struct EffectDescription {
     int imageBase;
@@ -235,7 +281,13 @@ struct EffectDescription {
 };
 void AddEffect(const EffectDescription& description, int rotation, int drawSize);
 
-void ResetGameState(int mode);  // 1 new game, 2 clear pools, 3 continue, 4 next stage
-void ClearEnemiesOrBullets(int mode);  // 2 kills every enemy; 3 removes every enemy bullet
+enum ResetMode : int { kResetNewGame = 1, kResetClearPools = 2, kResetContinue = 3, kResetNextStage = 4 };
+void ResetGameState(int mode); // a ResetMode; any other value changes nothing
+enum ClearMode : int { kClearEnemies = 2, kClearEnemyBullets = 3 };
+// kClearEnemies kills every enemy below kTypeUnclearable as a kill shows it, without score or roles;
+// kClearEnemyBullets removes every enemy bullet.
+void ClearEnemiesOrBullets(int mode);
+// Characters 1, 2 and 3 in that order, the first one leading.
+void SetDefaultPartyOrder();
 void InitWeaponTable();
 void InitPriceTable();

@@ -2,6 +2,7 @@
 #include "game/hud.h"
 
 #include "game/frame.h"
+#include "game/game_numbers.h"
 #include "game/game_state.h"
 #include "game/key_table.h"
 #include "game/player.h"
@@ -10,15 +11,6 @@
 
 namespace {
 
-constexpr int kPanelBack = 18;
-constexpr int kGaugeBack = 16;
-constexpr int kGaugeFill = 17;
-constexpr int kGaugeFlash = 21;
-constexpr int kFirstTimerDigit = 70;
-constexpr int kBuffIconBase = 90;
-constexpr int kBannerAImage = 312;
-constexpr int kBannerBImage = 311;
-constexpr int kStageClearImage = 313;
 constexpr int kBannerY = 208;
 constexpr int kBannerAEnd = 100;
 constexpr int kBannerBEnd = 114;
@@ -39,11 +31,11 @@ int GaugeBarHeight(int gauge) {
 
 int GaugeFillImage(int gauge, int cHeld, int cycle) {
     const int phase = cycle % 4;
-    return cHeld == 1 && gauge >= 1 && (phase == 0 || phase == 1) ? kGaugeFlash : kGaugeFill;
+    return cHeld == 1 && gauge >= 1 && (phase == 0 || phase == 1) ? kImageGaugeFlash : kImageGaugeFill;
 }
 
 int StageSecondsLeft(int frameCounter) {
-    return 180 - frameCounter / 60;
+    return kStageSeconds - frameCounter / kFramesPerSecond;
 }
 
 void TimeDigitImages(int value, int firstDigitImage, int images[3]) {
@@ -66,15 +58,17 @@ void TimeDigitImages(int value, int firstDigitImage, int images[3]) {
     }
 }
 
+// A banner slides in from the screen's right edge, rests, then slides on out to the left; the blend
+// fades it in and out on the way.
 BannerPose BannerAPose(int a) {
-    if (a >= 1 && a <= 34) return {1, 640 - 15 * a, 1, 7 * a};
+    if (a >= 1 && a <= 34) return {1, kScreenWidth - 15 * a, 1, 7 * a};
     if (a >= 35 && a <= 64) return {1, 115, 0, 255};
     if (a >= 65 && a <= 99) return {1, 1090 - 15 * a, 1, 710 - 7 * a};
     return {0, 0, 0, 255};
 }
 
 BannerPose BannerBPose(int b) {
-    if (b >= 1 && b <= 41) return {1, 640 - 15 * b, 1, 6 * b};
+    if (b >= 1 && b <= 41) return {1, kScreenWidth - 15 * b, 1, 6 * b};
     if (b >= 42 && b <= 71) return {1, 10, 0, 255};
     if (b >= 72 && b <= 113) return {1, 1090 - 15 * b, 1, 687 - 6 * b};
     return {0, 0, 0, 255};
@@ -82,11 +76,10 @@ BannerPose BannerBPose(int b) {
 
 void DrawStatusPanel() {
     const int c = CurrentCharacter();
-    const bool known = c >= 1 && c <= 8;
-    if (known) DrawNumberedImage(CharacterTable.faceImage[c], 10, 10);
-    DrawNumberedImage(kPanelBack, 10, 84);
-    DrawBarPart(known ? CharacterTable.hitPoints[c] : 0, 26, 92);
-    DrawNumberedImage(kGaugeBack, 90, 10);
+    if (IsCharacterId(c)) DrawNumberedImage(CharacterTable.faceImage[c], 10, 10);
+    DrawNumberedImage(kImagePanelBack, 10, 84);
+    DrawBarPart(CharacterHitPoints(c), 26, 92);
+    DrawNumberedImage(kImageGaugeBack, 90, 10);
     const int gauge = gGame.player.gauge;
     const int h = GaugeBarHeight(gauge);
     DrawNumberedImageStretched(GaugeFillImage(gauge, KeyHeld(kKeyC), gStage.cycleCounter), 1, 98, 63 - h, 16,
@@ -104,11 +97,11 @@ void DrawTimeDigits(int value, int firstDigitImage) {
 void DrawHud() {
     WorldMode = 0;
     DrawStatusPanel();
-    DrawTimeDigits(StageSecondsLeft(gStage.frameCounter), kFirstTimerDigit);
+    DrawTimeDigits(StageSecondsLeft(gStage.frameCounter), kImageFirstTimerDigit);
     int shown = 0;
-    for (int i = 1; i <= 8; ++i) {
+    for (int i = 1; i <= 8; ++i) { // buffs 1..8
         if (gGame.player.buffTimers[i - 1] >= 1) {
-            DrawNumberedImage(kBuffIconBase + i, 8 + 32 * shown, 112);
+            DrawNumberedImage(kImageBuffIconBase + i, 8 + 32 * shown, 112);
             ++shown;
         }
     }
@@ -117,12 +110,12 @@ void DrawHud() {
 
 void DrawBanners() {
     if (gStage.bannerATimer >= 1) {
-        DrawBanner(kBannerAImage, BannerAPose(gStage.bannerATimer));
+        DrawBanner(kImageBannerA, BannerAPose(gStage.bannerATimer));
         if (++gStage.bannerATimer >= kBannerAEnd) gStage.bannerATimer = 0;
     }
     if (gStage.bannerBTimer >= 1) {
-        DrawBanner(kBannerBImage, BannerBPose(gStage.bannerBTimer));
+        DrawBanner(kImageBannerB, BannerBPose(gStage.bannerBTimer));
         if (++gStage.bannerBTimer >= kBannerBEnd) gStage.bannerBTimer = 0;
     }
-    if (gStage.stageClearCounter >= 1) DrawNumberedImage(kStageClearImage, 144, kBannerY);
+    if (gStage.stageClearCounter >= 1) DrawNumberedImage(kImageStageClear, 144, kBannerY);
 }

@@ -7,9 +7,10 @@ void DrawTimeDigits(int value, int firstDigitImage);
 void DrawBanners();
 
 // The numbers behind the drawing, so the panel can be checked without reading pixels.
-int GaugeBarHeight(int gauge);                       // pixels of the gauge bar, 0..50
-int GaugeFillImage(int gauge, int cHeld, int cycle); // 17, or 21 in the flashing frames
-int StageSecondsLeft(int frameCounter);              // 180 at the start of a stage
+int GaugeBarHeight(int gauge); // pixels of the gauge bar, 0..50
+int GaugeFillImage(int gauge, int cHeld,
+                   int cycle);          // kImageGaugeFill, or kImageGaugeFlash in the flashing frames
+int StageSecondsLeft(int frameCounter); // kStageSeconds at the start of a stage
 // Image per timer cell (x 272, 304, 336) for a value; 0 leaves the cell empty.
 void TimeDigitImages(int value, int firstDigitImage, int images[3]);
 

@@ -1,5 +1,6 @@
 #include "game/image_table.h"
 
+#include "game/game_numbers.h"
 #include "platform/kit_draw.h"
 
 int ImageTable[kImageTableSize];
@@ -78,18 +79,18 @@ int BuildImageCuts(ImageCut* out, int capacity) {
     CutList cuts(out, capacity);
 
     cuts.Add(1, 8008, 0, 0, 640, 480);
-    cuts.Add(2, 8022, 0, 0, 640, 480);
-    cuts.Add(3, 8023, 0, 0, 256, 256);
+    cuts.Add(kImageTitleLogo, 8022, 0, 0, 640, 480);
+    cuts.Add(kImageTitleBackground, 8023, 0, 0, 256, 256);
     cuts.Add(10, 8009, 0, 0, 128, 128);
     cuts.Add(11, 8009, 128, 16, 112, 16);
     cuts.Run(12, 15, 8020, 0, 0, 0, 16, 100, 16);
-    cuts.Add(16, 8013, 96, 0, 32, 64);
-    cuts.Add(17, 8013, 128, 0, 16, 16);
+    cuts.Add(kImageGaugeBack, 8013, 96, 0, 32, 64);
+    cuts.Add(kImageGaugeFill, 8013, 128, 0, 16, 16);
     cuts.Run(18, 20, 8013, 0, 96, 0, 32, 128, 32);
-    cuts.Add(21, 8013, 128, 16, 16, 16);
-    cuts.Add(22, 8009, 0, 128, 480, 128);
-    cuts.Add(23, 8009, 48, 48, 32, 32);
-    cuts.Add(24, 8009, 192, 64, 32, 32);
+    cuts.Add(kImageGaugeFlash, 8013, 128, 16, 16, 16);
+    cuts.Add(kImageDialogueWindow, 8009, 0, 128, 480, 128);
+    cuts.Add(kImageMenuBox, 8009, 48, 48, 32, 32);
+    cuts.Add(kImageCursor, 8009, 192, 64, 32, 32);
     constexpr int kBoxPieces[9][2] = {{160, 256}, {224, 256}, {160, 320}, {224, 320}, {192, 256},
                                       {160, 288}, {224, 288}, {192, 320}, {192, 288}};
     for (int k = 0; k < 9; ++k) cuts.Add(31 + k, 8009, kBoxPieces[k][0], kBoxPieces[k][1], 32, 32);
@@ -106,10 +107,10 @@ int BuildImageCuts(ImageCut* out, int capacity) {
     cuts.Add(301, 8013, 0, 0, 128, 64);
     cuts.Run(302, 306, 8013, 128, 0, 32, 0, 32, 64);
     cuts.Add(307, 8013, 0, 64, 352, 64);
-    cuts.Add(311, 8024, 128, 0, 608, 64);
-    cuts.Add(312, 8024, 128, 64, 384, 64);
-    cuts.Add(313, 8024, 128, 128, 352, 64);
-    cuts.Add(351, 8009, 0, 416, 32, 32);
+    cuts.Add(kImageBannerB, 8024, 128, 0, 608, 64);
+    cuts.Add(kImageBannerA, 8024, 128, 64, 384, 64);
+    cuts.Add(kImageStageClear, 8024, 128, 128, 352, 64);
+    cuts.Add(kImageBackdrop, 8009, 0, 416, 32, 32);
     cuts.Run(401, 409, 8025, 0, 0, 32, 0, 32, 32);
     cuts.Grid(501, 5, 5, 4, 8001, 0, 0, 64, 64);
     cuts.Run(1001, 1005, 8003, 0, 0, 32, 0, 32, 32);
@@ -126,12 +127,12 @@ int BuildImageCuts(ImageCut* out, int capacity) {
         for (int c = 0; c < 4; ++c)
             cuts.Add(2001 + 20 * (r / 3) + 5 * (r % 3) + c, 8006, 32 * c, 48 * r, 32, 48);
     }
-    cuts.Add(3001, 8005, 0, 0, 128, 128);
-    cuts.Add(3002, 8005, 0, 128, 32, 48);
-    cuts.Add(3003, 8005, 32, 128, 64, 64);
-    cuts.Add(3004, 8006, 192, 0, 64, 64);
-    cuts.Add(3005, 8006, 192, 64, 64, 64);
-    cuts.Add(3006, 8006, 192, 128, 64, 96);
+    cuts.Add(kImageSpawner, 8005, 0, 0, 128, 128);
+    cuts.Add(kImageGuard, 8005, 0, 128, 32, 48);
+    cuts.Add(kImageGuardGlow, 8005, 32, 128, 64, 64);
+    cuts.Add(kImageSwitch, 8006, 192, 0, 64, 64);
+    cuts.Add(kImageBarrier, 8006, 192, 64, 64, 64);
+    cuts.Add(kImageGoal, 8006, 192, 128, 64, 96);
     for (int k = 0; k < 7; ++k) {
         cuts.Add(3901 + k, 8007, kWallPieces[k][0], kWallPieces[k][1], kWallPieces[k][2], kWallPieces[k][3]);
     }

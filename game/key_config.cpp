@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/frame.h"
+#include "game/game_numbers.h"
 #include "game/key_table.h"
 #include "game/save_file.h"
 #include "game/scene_loop.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr int kMenuBoxImage = 23;
-constexpr int kCursorImage = 24;
 constexpr int kRows = 5;    // Z, X, C, A, SPACE
 constexpr int kExitRow = 6; // cursor rows count from 1
 constexpr int kFirstButtonBit = 4;
@@ -29,22 +28,16 @@ const char* const kRowName[kRows + 1] = {"Z KEY BUTTON", "X KEY BUTTON",     "C 
 void DrawKeyConfigFrame(const int* working, int cursor) {
     BeginFrame();
     DrawScrollingBackground();
-    SetBlendMode(1, 192);
-    DrawNumberedImageStretched(kMenuBoxImage, 1, 160, 240, 320, 30);
-    SetBlendMode(0, 255);
-    SetBlendMode(1, 192);
-    DrawNumberedImageStretched(kMenuBoxImage, 1, 160, 280, 320, 150);
-    SetBlendMode(0, 255);
+    DrawBlendedBox(kImageMenuBox, 160, 240, 320, 30);
+    DrawBlendedBox(kImageMenuBox, 160, 280, 320, 150);
     // Face and type stay as the title's mode menu left them.
-    const int white = MakeColor(255, 255, 255);
-    DrawTextAt(250, 244, "KEY SETTING", white, 0);
+    DrawWhiteText(250, 244, "KEY SETTING");
     SetDefaultFontSize(24);
     SetDefaultFontWeight(6);
-    for (int i = 0; i <= kRows; ++i) DrawTextAt(170, 284 + 30 * i, kRowName[i], white, 0);
-    DrawNumberedImage(kCursorImage, 130, 250 + 30 * cursor);
+    for (int i = 0; i <= kRows; ++i) DrawWhiteText(170, 284 + 30 * i, kRowName[i]);
+    DrawNumberedImage(kImageCursor, 130, 250 + 30 * cursor);
     // Shown as the button number counting from 1.
-    for (int i = 0; i < kRows; ++i) DrawFormattedText(420, 284 + 30 * i, white, "%d", working[i] - 4);
-    PresentFrameTarget();
+    for (int i = 0; i < kRows; ++i) DrawFormattedText(420, 284 + 30 * i, WhiteColor(), "%d", working[i] - 4);
 }
 
 // The highest pad button held gives the row its setting; a row that held that setting takes the
@@ -79,25 +72,17 @@ int RunKeyConfig() {
     int cursor = 1;
     bool leave = false;
     while (!leave) {
-        if (PumpMessages() != 0) break;
-        if (QuitFlag != 0) break;
-        DrawKeyConfigFrame(working, cursor);
-        PumpMessages();
-        PollInput();
+        if (!RunSceneFrame([&] { DrawKeyConfigFrame(working, cursor); }, NoUpdate)) break;
 
         if (KeyLatch(kKeyZ) == 0 && cursor <= kRows) CaptureButton(working, cursor - 1);
 
         // Z and X act only on EXIT and are latched only when they act.
-        if (KeyHeld(kKeyZ) == 0) {
-            KeyLatch(kKeyZ) = 0;
-        } else if (KeyLatch(kKeyZ) == 0 && cursor == kExitRow) {
+        if (KeyEdge(kKeyZ) && cursor == kExitRow) {
             KeyLatch(kKeyZ) = 1;
             ApplyAndSave(working);
             leave = true;
         }
-        if (KeyHeld(kKeyX) == 0) {
-            KeyLatch(kKeyX) = 0;
-        } else if (KeyLatch(kKeyX) == 0 && cursor == kExitRow) {
+        if (KeyEdge(kKeyX) && cursor == kExitRow) {
             KeyLatch(kKeyX) = 1;
             leave = true;
         }

@@ -3,7 +3,7 @@
 #include "platform/kit_input.h"
 
 int KeyTable[28][5];
-int PadBits = 0;
+int gPadBits = 0;
 
 namespace {
 
@@ -13,7 +13,8 @@ constexpr int kKeyCodes[11] = {0x2C, 0x2D, 0x2E, 0x1E, 0x1F, 0x39, 0x01, 0xC8, 0
 // Pad direction bits of the four arrows, rows 7..10 (up, down, left, right).
 constexpr unsigned kArrowPadBits[4] = {1u << 3, 1u << 0, 1u << 1, 1u << 2};
 
-constexpr int kInitialSettings[6] = {5, 6, 7, 7, 7, 8};
+constexpr int kInitialSettings[6] = {kDefaultSettingZ, kDefaultSettingX, kDefaultSettingC,
+                                     kDefaultSettingA, kDefaultSettingS, kDefaultSettingSpace};
 
 constexpr int kPadButtonKeys = 6; // Z, X, C, A, S, SPACE
 constexpr int kArrowRow = kKeyUp;
@@ -26,14 +27,31 @@ unsigned PadMaskForSetting(int setting) {
     return 0u;
 }
 
-bool TakeKeyPress(int key) {
+bool KeyEdge(int key) {
     if (KeyHeld(key) == 0) {
         KeyLatch(key) = 0;
         return false;
     }
-    if (KeyLatch(key) != 0) return false;
+    return KeyLatch(key) == 0;
+}
+
+bool TakeKeyPress(int key) {
+    if (!KeyEdge(key)) return false;
     KeyLatch(key) = 1;
     return true;
+}
+
+bool KeyHeldClearingLatch(int key) {
+    if (KeyHeld(key) != 0) return true;
+    KeyLatch(key) = 0;
+    return false;
+}
+
+void LatchArrows() {
+    KeyLatch(kKeyDown) = 1;
+    KeyLatch(kKeyLeft) = 1;
+    KeyLatch(kKeyUp) = 1;
+    KeyLatch(kKeyRight) = 1;
 }
 
 void InitInputTable() {
@@ -44,8 +62,8 @@ void InitInputTable() {
 }
 
 int PollInput() {
-    PadBits = ReadJoypadBits(1);
-    const unsigned pad = static_cast<unsigned>(PadBits);
+    gPadBits = ReadJoypadBits(1);
+    const unsigned pad = static_cast<unsigned>(gPadBits);
 
     for (int key = 0; key < kPadButtonKeys; ++key) {
         int held = 0;

@@ -6,6 +6,7 @@
 
 #include "game/frame.h"
 #include "game/contact_grid.h"
+#include "game/game_numbers.h"
 #include "game/game_state.h"
 #include "platform/kit_byte_order.h"
 
@@ -109,9 +110,9 @@ void BuildWallsFromMap() {
     for (int r = 0; r < kMapLayerSize; ++r) {
         for (int c = 0; c < kMapLayerSize; ++c) {
             int v = MapLayers.solidWalls[c][r];
-            if (v >= 1 && v <= 17) PlaceWallBySizeCode(32.0 * c, 32.0 * r, 1, v - 1);
+            if (v >= 1 && v <= 17) PlaceWallBySizeCode(32.0 * c, 32.0 * r, kWallSolid, v - 1);
             int w = MapLayers.noEntryWalls[c][r];
-            if (w >= 1 && w <= 17) PlaceWallBySizeCode(32.0 * c, 32.0 * r, 2, w - 1);
+            if (w >= 1 && w <= 17) PlaceWallBySizeCode(32.0 * c, 32.0 * r, kWallNoEntry, w - 1);
         }
     }
 }

@@ -3,12 +3,11 @@
 #include "game/object_drawing.h"
 
 #include "game/frame.h"
+#include "game/game_numbers.h"
 #include "game/game_state.h"
 
 namespace {
 
-constexpr int kDrawStatic = 0;
-constexpr int kDrawWalking = 1;
 constexpr int kWalkLift = 16; // walking sprites stand above their box
 
 } // namespace
@@ -73,6 +72,6 @@ void DrawItems() {
     const ItemPool& it = gGame.items;
     for (int i = 0; i <= it.highWater; ++i) {
         if (it.active[i] != 1) continue;
-        DrawNumberedImage(45 + it.kind[i], it.x[i] - it.width[i] / 2, it.y[i] - it.height[i] / 2);
+        DrawNumberedImage(kImageItemBase + it.kind[i], it.x[i] - it.width[i] / 2, it.y[i] - it.height[i] / 2);
     }
 }

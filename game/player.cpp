@@ -25,12 +25,16 @@ struct CharacterRecord {
 };
 
 // Ids 1..8: Tessaly, Brumwen, Fenlow, Ortansa, Velisse, Caddow, Pimbrel, Ilvane.
-constexpr CharacterRecord kCharacters[9] = {
-    {0.0, 0, 0, 0, 0, 0, 0, 0},          {3.0, 100, 151, 6000, 1, 11, 10, 2},
-    {2.5, 100, 161, 6100, 1, 12, 8, 2},  {2.5, 100, 171, 6200, 1, 13, 10, 2},
-    {2.5, 100, 181, 6300, 2, 14, 10, 3}, {2.5, 100, 191, 6400, 1, 15, 8, 2},
-    {2.5, 100, 201, 6500, 1, 16, 10, 2}, {2.0, 100, 211, 6600, 3, 17, 20, 2},
-    {3.0, 100, 221, 6700, 4, 18, 8, 2},
+constexpr CharacterRecord kCharacters[kCharacterCount + 1] = {
+    {0.0, 0, kFaceNone, 0, 0, 0, 0, 0},
+    {3.0, kFullHitPoints, kFaceTessaly, 6000, 1, 11, 10, 2},
+    {2.5, kFullHitPoints, kFaceBrumwen, 6100, 1, 12, 8, 2},
+    {2.5, kFullHitPoints, kFaceFenlow, 6200, 1, 13, 10, 2},
+    {2.5, kFullHitPoints, kFaceOrtansa, 6300, 2, 14, 10, 3},
+    {2.5, kFullHitPoints, kFaceVelisse, 6400, 1, 15, 8, 2},
+    {2.5, kFullHitPoints, kFaceCaddow, 6500, 1, 16, 10, 2},
+    {2.0, kFullHitPoints, kFacePimbrel, 6600, 3, 17, 20, 2},
+    {3.0, kFullHitPoints, kFaceIlvane, 6700, 4, 18, 8, 2},
 };
 
 // The body box that walls and stage objects block, whatever the record says.
@@ -46,7 +50,7 @@ bool Overlaps(double x, double y, double centreX, double centreY, double halfWid
 
 void BlockByWalls(PlayerState& p, int direction) {
     const WallPool& walls = gGame.walls;
-    const bool horizontal = direction == 2 || direction == 4;
+    const bool horizontal = direction == kMoveLeft || direction == kMoveRight;
     // The step is tested whole, or with one component already cancelled: the walls near that stretch.
     const SlotList near =
         WallCandidates(p.x + p.vx * 0.5, p.y + p.vy * 0.5, kBodyHalf + std::fabs(p.vx) * 0.5,
@@ -68,7 +72,7 @@ void BlockByWalls(PlayerState& p, int direction) {
 void BlockByStageObjects(PlayerState& p) {
     const EnemyPool& e = gGame.enemies;
     for (int i = 0; i <= e.highWater && i < kEnemySlots; ++i) {
-        if (e.active[i] != 1 || e.type[i] < 100 || e.disabled[i] != 0) continue;
+        if (e.active[i] != 1 || e.type[i] < kTypeStageObject || e.disabled[i] != 0) continue;
         const double hw = e.halfWidth[i];
         const double hh = e.halfHeight[i];
         if (p.vx != 0.0 && Overlaps(p.x + p.vx, p.y + p.vy, e.x[i], e.y[i], hw, hh)) p.vx = 0.0;
@@ -97,13 +101,17 @@ constexpr SpriteView kViews[8] = {{11, 1}, {6, 1}, {1, 0}, {6, 0}, {11, 0}, {16,
 
 int CurrentCharacter() {
     const PartyOrder& party = gGame.party;
-    if (party.current < 1 || party.current > 3) return 0;
+    if (party.current < 1 || party.current > kPartySize) return 0;
     const int id = party.slot[party.current];
-    return id >= 1 && id <= 8 ? id : 0;
+    return IsCharacterId(id) ? id : 0;
+}
+
+int CharacterHitPoints(int id) {
+    return IsCharacterId(id) ? CharacterTable.hitPoints[id] : 0;
 }
 
 void InitCharacterTable() {
-    for (int id = 0; id <= 8; ++id) {
+    for (int id = 0; id <= kCharacterCount; ++id) {
         const CharacterRecord& r = kCharacters[id];
         CharacterTable.speed[id] = r.speed;
         CharacterTable.hitPoints[id] = r.hitPoints;
@@ -120,16 +128,16 @@ void MovePlayerAxis(int direction) {
     PlayerState& p = gGame.player;
     const double s = CharacterTable.speed[CurrentCharacter()];
     switch (direction) {
-    case 1:
+    case kMoveDown:
         p.vy = s;
         break;
-    case 2:
+    case kMoveLeft:
         p.vx = -s;
         break;
-    case 3:
+    case kMoveUp:
         p.vy = -s;
         break;
-    case 4:
+    case kMoveRight:
         p.vx = s;
         break;
     default:

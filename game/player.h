@@ -1,6 +1,8 @@
 // The eight characters, the current character's movement, the camera and the player sprite.
 #pragma once
 
+#include "game/game_numbers.h"
+
 // Indexed by character id 1..8; index 0 stays empty.
 struct CharacterTableData {
     double speed[9];
@@ -15,8 +17,14 @@ struct CharacterTableData {
 extern CharacterTableData CharacterTable;
 
 int CurrentCharacter(); // id in the current order slot (0 = empty slot)
+inline bool IsCharacterId(int id) {
+    return id >= 1 && id <= kCharacterCount;
+}
+// The hit points of a character id, 0 for an id that names no character.
+int CharacterHitPoints(int id);
 void InitCharacterTable();
-void MovePlayerAxis(int direction); // 1 down, 2 left, 3 up, 4 right
+enum MoveDirection : int { kMoveDown = 1, kMoveLeft = 2, kMoveUp = 3, kMoveRight = 4 };
+void MovePlayerAxis(int direction); // a MoveDirection
 void UpdatePlayerAndCamera();
 int DrawPlayer();
 

@@ -5,14 +5,13 @@
 
 #include "game/effects.h"
 #include "game/frame.h"
+#include "game/game_numbers.h"
 #include "game/game_state.h"
 #include "game/random_numbers.h"
 #include "game/sound_table.h"
 
 namespace {
 
-constexpr int kShotSound = 11;
-constexpr int kMuzzleFlashKind = 11;
 constexpr double kMuzzleDistance = 24.0;
 constexpr int kShotSize = 32;
 constexpr int kShotHitHalf = 4;
@@ -40,34 +39,42 @@ struct VolleyPattern {
 };
 
 constexpr VolleyPattern kVolleys[] = {
-    {1, 6, 1001, 10.0, 10, 1, {0}, 1, {{0, 0, 0, 6}}},
-    {2, 6, 1001, 10.0, 10, 1, {0}, 1, {{0, 20, 0, 6}}},
-    {3, 6, 1001, 10.0, 10, 2, {20, -20}, 2, {{0, 0, 20, 6}, {0, 0, -20, 6}}},
-    {4, 6, 1001, 10.0, 10, 1, {0}, 2, {{0, 0, 0, 6}, {180, 0, 180, 6}}},
-    {11, 3, 1001, 10.0, 10, 1, {0}, 2, {{0, 0, 0, 16}, {0, 0, 0, 16}}},
-    {12, 4, 1001, 10.0, 10, 1, {0}, 2, {{0, 20, 0, 0}, {0, 20, 0, 0}}},
+    {1, 6, kImageShotNormal, 10.0, 10, 1, {0}, 1, {{0, 0, 0, 6}}},
+    {2, 6, kImageShotNormal, 10.0, 10, 1, {0}, 1, {{0, 20, 0, 6}}},
+    {3, 6, kImageShotNormal, 10.0, 10, 2, {20, -20}, 2, {{0, 0, 20, 6}, {0, 0, -20, 6}}},
+    {4, 6, kImageShotNormal, 10.0, 10, 1, {0}, 2, {{0, 0, 0, 6}, {180, 0, 180, 6}}},
+    {11, 3, kImageShotNormal, 10.0, 10, 1, {0}, 2, {{0, 0, 0, 16}, {0, 0, 0, 16}}},
+    {12, 4, kImageShotNormal, 10.0, 10, 1, {0}, 2, {{0, 20, 0, 0}, {0, 20, 0, 0}}},
     {13,
      6,
-     1003,
+     kImageShotSpread,
      10.0,
      10,
      1,
      {0},
      5,
      {{0, 0, 0, 0}, {-30, 0, 0, 0}, {-60, 0, 0, 0}, {30, 0, 0, 0}, {60, 0, 0, 0}}},
-    {14, 4, 1001, 10.0, 10, 1, {0}, 2, {{0, 45, 0, 0}, {0, 45, 0, 0}}},
-    {15, 6, 1005, 15.0, 50, 1, {0}, 1, {{0, 0, 0, 6}}},
+    {14, 4, kImageShotNormal, 10.0, 10, 1, {0}, 2, {{0, 45, 0, 0}, {0, 45, 0, 0}}},
+    {15, 6, kImageShotHeavy, 15.0, 50, 1, {0}, 1, {{0, 0, 0, 6}}},
     {16,
      6,
-     1001,
+     kImageShotNormal,
      10.0,
      10,
      1,
      {0},
      5,
      {{0, 0, 0, 0}, {-60, 0, 0, 0}, {-120, 0, 0, 0}, {60, 0, 0, 0}, {120, 0, 0, 0}}},
-    {17, 3, 1001, 10.0, 10, 2, {20, -20}, 4, {{0, 0, 20, 6}, {0, 0, -20, 6}, {0, 0, 20, 6}, {0, 0, -20, 6}}},
-    {18, 3, 1001, 10.0, 10, 1, {0}, 3, {{0, 0, 0, 16}, {120, 0, 0, 16}, {-120, 0, 0, 16}}},
+    {17,
+     3,
+     kImageShotNormal,
+     10.0,
+     10,
+     2,
+     {20, -20},
+     4,
+     {{0, 0, 20, 6}, {0, 0, -20, 6}, {0, 0, 20, 6}, {0, 0, -20, 6}}},
+    {18, 3, kImageShotNormal, 10.0, 10, 1, {0}, 3, {{0, 0, 0, 16}, {120, 0, 0, 16}, {-120, 0, 0, 16}}},
 };
 
 const VolleyPattern* FindVolley(int type) {
@@ -102,12 +109,12 @@ void FirePlayerShot(int shotType) {
     const int py = static_cast<int>(p.y);
     const int damage = ShotDamage(*v);
 
-    PlaySoundEffect(kShotSound);
+    PlaySoundEffect(kSoundShot);
     p.cooldown = v->cooldown;
 
     for (int k = 0; k < v->flashCount; ++k) {
         const double a = Radians(f + v->flashOffsets[k]);
-        SpawnEffectKind(kMuzzleFlashKind, static_cast<float>(px + kMuzzleDistance * std::cos(a)),
+        SpawnEffectKind(kEffectMuzzleFlash, static_cast<float>(px + kMuzzleDistance * std::cos(a)),
                         static_cast<float>(py + kMuzzleDistance * std::sin(a)));
     }
 
@@ -129,7 +136,16 @@ void FirePlayerShot(int shotType) {
             x = px + dx * std::cos(Radians(ax));
             y = py + dy * std::sin(Radians(ay));
         }
-        AddPlayerShot(1, 1, x, y, v->image, damage, v->speed, angle, angle, 0, kShotSize, kShotHitHalf);
+        PlayerShotDescription shot;
+        shot.x = x;
+        shot.y = y;
+        shot.image = v->image;
+        shot.damage = damage;
+        shot.speed = v->speed;
+        shot.moveAngle = shot.drawAngle = angle;
+        shot.size = kShotSize;
+        shot.hitHalf = kShotHitHalf;
+        AddPlayerShot(shot);
     }
 }
 
@@ -142,7 +158,8 @@ void MovePlayerShots() {
         s.y[i] += std::sin(m) * s.speed[i];
         const int cx = static_cast<int>(CameraX);
         const int cy = static_cast<int>(CameraY);
-        if (std::fabs(cx - s.x[i]) > s.halfWidthD[i] + 340 || std::fabs(cy - s.y[i]) > s.halfHeightD[i] + 260)
+        if (std::fabs(cx - s.x[i]) > s.halfWidthD[i] + kOffScreenMarginX ||
+            std::fabs(cy - s.y[i]) > s.halfHeightD[i] + kOffScreenMarginY)
             RemoveFromPool(kShotPoolNo, i);
     }
 }

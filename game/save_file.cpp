@@ -23,7 +23,8 @@ constexpr int kHighestSetting = 20;
 
 // The file keeps SPACE before A, while the key table keeps A before SPACE.
 constexpr int kStoredRow[kStoredSettings] = {0, 1, 2, 5, 3}; // Z, X, C, SPACE, A as ButtonSetting rows
-constexpr int kStartUpSetting[kStoredSettings] = {5, 6, 7, 8, 7};
+constexpr int kStartUpSetting[kStoredSettings] = {kDefaultSettingZ, kDefaultSettingX, kDefaultSettingC,
+                                                  kDefaultSettingSpace, kDefaultSettingA};
 
 long StoredOffset(int k) {
     return 4L * (k + 1) + 10;

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "archive/archive_key_setting.h"
+#include "game/game_numbers.h"
 #include "game/game_state.h"
 #include "game/image_table.h"
 #include "game/key_table.h"
@@ -38,7 +39,7 @@ int StartUpGame() {
     if (StartKit() == -1) return -1;
 
     SetImageSampling(0);
-    FrameTarget = CreateDrawTarget(640, 480, 0);
+    FrameTarget = CreateDrawTarget(kScreenWidth, kScreenHeight, 0);
     SetTransparentColor(0, 255, 0);
     LoadImages();
     LoadSoundEffects();
@@ -47,7 +48,7 @@ int StartUpGame() {
     InitInputTable();
     SeedRandomNumbers(static_cast<unsigned>(std::time(nullptr)));
     InitPriceTable();
-    ResetGameState(1);
+    ResetGameState(kResetNewGame);
     return 0;
 }
 
@@ -64,7 +65,7 @@ void RunSceneLoop() {
             break;
         case kSceneNextStage:
             gStage.stage += 1;
-            ResetGameState(4);
+            ResetGameState(kResetNextStage);
             CurrentScene = kSceneStage;
             break;
         case kSceneEnding:

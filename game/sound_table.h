@@ -16,7 +16,7 @@ struct SoundFile {
     int volume;
 };
 extern const SoundFile kSoundEffectFiles[10];
-extern const SoundFile kMusicFiles[6];  // id = track number
+extern const SoundFile kMusicFiles[6]; // id = track number
 
 void LoadSoundEffects();
 void PlaySoundEffect(int id);

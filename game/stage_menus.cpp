@@ -3,6 +3,7 @@
 #include "game/stage_menus.h"
 
 #include "game/frame.h"
+#include "game/game_numbers.h"
 #include "game/game_state.h"
 #include "game/key_table.h"
 #include "game/player.h"
@@ -15,16 +16,6 @@
 MenuStack gStageMenu;
 
 namespace {
-
-constexpr int kIdPause = 1;
-constexpr int kIdChangeOrder = 11;
-constexpr int kIdEndGame = 21;
-
-constexpr int kMenuBox = 23;
-constexpr int kCursor = 24;
-constexpr int kContinueBox = 39;
-constexpr int kIconBase = 400;
-constexpr int kIconCross = 409;
 
 const char* const kCharacterNames[9] = {"",        "Tessaly", "Brumwen", "Fenlow", "Ortansa",
                                         "Velisse", "Caddow",  "Pimbrel", "Ilvane"};
@@ -40,67 +31,40 @@ int CurrentRow(const MenuStack& menu) {
     return LevelValid(menu) ? menu.row[menu.level] : 0;
 }
 
-// An edge acts once: the key is held and its latch is clear. A key found released clears its latch.
-bool TakeEdge(int key) {
-    if (KeyHeld(key) != 1) {
-        KeyLatch(key) = 0;
-        return false;
-    }
-    return KeyLatch(key) == 0;
-}
-
-int White() {
-    return MakeColor(255, 255, 255);
-}
-
-void Text(int x, int y, const char* text) {
-    DrawTextAt(x, y, text, White(), 0);
-}
-
-void BlendedBox(int image, int x1, int y1, int x2, int y2) {
-    SetBlendMode(1, 192);
-    DrawNumberedImageStretched(image, 1, x1, y1, x2 - x1, y2 - y1);
-    SetBlendMode(0, 255);
-}
-
-int CharacterHitPoints(int id) {
-    return id >= 1 && id <= 8 ? CharacterTable.hitPoints[id] : 0;
-}
-
 void DrawTwoChoiceMenu(int box, int titleX, const char* title, const char* first, const char* second) {
-    BlendedBox(box, 160, 176, 480, 272);
-    Text(titleX, 180, title);
-    Text(170, 212, first);
-    Text(170, 244, second);
-    DrawNumberedImage(kCursor, 130, 176 + 32 * CurrentRow(gStageMenu));
+    DrawBlendedBox(box, 160, 176, 320, 96);
+    DrawWhiteText(titleX, 180, title);
+    DrawWhiteText(170, 212, first);
+    DrawWhiteText(170, 244, second);
+    DrawNumberedImage(kImageCursor, 130, 176 + 32 * CurrentRow(gStageMenu));
 }
 
 void DrawChangeOrder() {
-    BlendedBox(kMenuBox, 96, 96, 288, 240);
-    BlendedBox(kMenuBox, 96, 256, 288, 400);
-    BlendedBox(kMenuBox, 352, 96, 544, 416);
+    DrawBlendedBox(kImageMenuBox, 96, 96, 192, 144);
+    DrawBlendedBox(kImageMenuBox, 96, 256, 192, 144);
+    DrawBlendedBox(kImageMenuBox, 352, 96, 192, 320);
     SetUpFont(20, 0, 2);
-    Text(96, 96, "NOW ORDER");
-    Text(96, 256, "NEW ORDER");
-    Text(354, 384, "CHOICE OK!!");
-    for (int k = 1; k <= 3; ++k) {
+    DrawWhiteText(96, 96, "NOW ORDER");
+    DrawWhiteText(96, 256, "NEW ORDER");
+    DrawWhiteText(354, 384, "CHOICE OK!!");
+    for (int k = 1; k <= kPartySize; ++k) {
         const int c = gGame.party.slot[k];
-        if (c >= 1 && c <= 8) DrawNumberedImage(kIconBase + c, 96, 128 + 32 * (k - 1));
+        if (IsCharacterId(c)) DrawNumberedImage(kImageCharacterIconBase + c, 96, 128 + 32 * (k - 1));
     }
-    for (int k = 1; k <= 3; ++k) {
+    for (int k = 1; k <= kPartySize; ++k) {
         const int c = gStage.picks[k];
-        if (c >= 1 && c <= 8) DrawNumberedImage(kIconBase + c, 96, 288 + 32 * (k - 1));
+        if (IsCharacterId(c)) DrawNumberedImage(kImageCharacterIconBase + c, 96, 288 + 32 * (k - 1));
     }
-    for (int i = 1; i <= 8; ++i) {
+    for (int i = 1; i <= kCharacterCount; ++i) {
         const int y = 96 + 32 * (i - 1);
-        DrawNumberedImage(kIconBase + i, 352, y);
-        if (CharacterTable.hitPoints[i] <= 0) DrawNumberedImage(kIconCross, 352, y);
-        Text(384, y, kCharacterNames[i]);
+        DrawNumberedImage(kImageCharacterIconBase + i, 352, y);
+        if (CharacterTable.hitPoints[i] <= 0) DrawNumberedImage(kImageCharacterIconCross, 352, y);
+        DrawWhiteText(384, y, kCharacterNames[i]);
     }
-    if (gStage.nextPick < 4) {
-        DrawNumberedImage(kCursor, 320, 32 * (CurrentRow(gStageMenu) + 2));
+    if (gStage.nextPick <= kPartySize) {
+        DrawNumberedImage(kImageCursor, 320, 32 * (CurrentRow(gStageMenu) + 2));
     } else {
-        DrawNumberedImage(kCursor, 320, 384);
+        DrawNumberedImage(kImageCursor, 320, 384);
     }
 }
 
@@ -110,42 +74,41 @@ void ClearPicks() {
 }
 
 bool AlreadyPicked(int c) {
-    for (int k = 1; k <= 3; ++k) {
+    for (int k = 1; k <= kPartySize; ++k) {
         if (gStage.picks[k] == c) return true;
     }
     return false;
 }
 
 void ChangeOrderZ() {
-    if (gStage.nextPick >= 1 && gStage.nextPick < 4) {
+    if (gStage.nextPick >= 1 && gStage.nextPick <= kPartySize) {
         const int c = CurrentRow(gStageMenu);
-        if (c >= 1 && c <= 8 && !AlreadyPicked(c) && CharacterHitPoints(c) > 0) {
+        if (IsCharacterId(c) && !AlreadyPicked(c) && CharacterHitPoints(c) > 0) {
             gStage.picks[gStage.nextPick] = c;
             ++gStage.nextPick;
         }
-    } else if (gStage.nextPick == 4) {
-        for (int k = 1; k <= 3; ++k) gGame.party.slot[k] = gStage.picks[k];
+    } else if (gStage.nextPick == kPartySize + 1) {
+        for (int k = 1; k <= kPartySize; ++k) gGame.party.slot[k] = gStage.picks[k];
         MenuPop(gStageMenu);
     }
 }
 
 void PauseZ() {
-    if (!TakeEdge(kKeyZ)) return;
-    KeyLatch(kKeyZ) = 1;
+    if (!TakeKeyPress(kKeyZ)) return;
     const int row = CurrentRow(gStageMenu);
     switch (CurrentId(gStageMenu)) {
-    case kIdPause:
+    case kMenuPause:
         if (row == 1) {
             ClearPicks();
-            MenuPush(gStageMenu, kIdChangeOrder, StageMenuRows(kIdChangeOrder), 1);
+            MenuPush(gStageMenu, kMenuChangeOrder, StageMenuRows(kMenuChangeOrder), 1);
         } else if (row == 2) {
-            MenuPush(gStageMenu, kIdEndGame, StageMenuRows(kIdEndGame), 1);
+            MenuPush(gStageMenu, kMenuEndGame, StageMenuRows(kMenuEndGame), 1);
         }
         break;
-    case kIdChangeOrder:
+    case kMenuChangeOrder:
         ChangeOrderZ();
         break;
-    case kIdEndGame:
+    case kMenuEndGame:
         if (row == 1) {
             CurrentScene = kSceneTitle;
             gStage.leaveFlag = 1;
@@ -159,24 +122,23 @@ void PauseZ() {
 }
 
 void PauseX() {
-    if (!TakeEdge(kKeyX)) return;
+    if (!KeyEdge(kKeyX)) return;
     const int id = CurrentId(gStageMenu);
-    if (id == kIdPause) {
+    if (id == kMenuPause) {
         gStage.pauseFlag = 0; // the latch stays clear here
         return;
     }
     KeyLatch(kKeyX) = 1;
-    if (id == kIdChangeOrder && gStage.nextPick > 1 && gStage.nextPick <= 4) {
+    if (id == kMenuChangeOrder && gStage.nextPick > 1 && gStage.nextPick <= 4) {
         --gStage.nextPick;
         gStage.picks[gStage.nextPick] = 0;
-    } else if (id == kIdChangeOrder || id == kIdEndGame) {
+    } else if (id == kMenuChangeOrder || id == kMenuEndGame) {
         MenuPop(gStageMenu);
     }
 }
 
 void PauseSpace() {
-    if (!TakeEdge(kKeySpace)) return;
-    KeyLatch(kKeySpace) = 1;
+    if (!TakeKeyPress(kKeySpace)) return;
     gStage.pauseFlag = 0;
 }
 
@@ -201,8 +163,7 @@ void MenuReset(MenuStack& menu, int level, int id, int rowCount, int columnCount
 }
 
 void MenuMoveCursorKey(MenuStack& menu, int key) {
-    if (!TakeEdge(key)) return;
-    KeyLatch(key) = 1;
+    if (!TakeKeyPress(key)) return;
     if (!LevelValid(menu)) return;
     const int l = menu.level;
     switch (key) {
@@ -232,11 +193,11 @@ void MenuMoveCursor(MenuStack& menu) {
 
 int StageMenuRows(int id) {
     switch (id) {
-    case kIdPause:
+    case kMenuPause:
         return 2;
-    case kIdChangeOrder:
+    case kMenuChangeOrder:
         return 8;
-    case kIdEndGame:
+    case kMenuEndGame:
         return 2;
     default:
         return 0;
@@ -247,13 +208,13 @@ void DrawStageMenus() {
     if (gStage.pauseFlag == 1) {
         SetUpFont(24, 0, 2);
         switch (CurrentId(gStageMenu)) {
-        case kIdPause:
-            DrawTwoChoiceMenu(kMenuBox, 288, "PAUSE", "CHAGE ORDER", "EXIT GAME");
+        case kMenuPause:
+            DrawTwoChoiceMenu(kImageMenuBox, 288, "PAUSE", "CHAGE ORDER", "EXIT GAME");
             break;
-        case kIdEndGame:
-            DrawTwoChoiceMenu(kMenuBox, 256, "END GAME?", "YES", "NO");
+        case kMenuEndGame:
+            DrawTwoChoiceMenu(kImageMenuBox, 256, "END GAME?", "YES", "NO");
             break;
-        case kIdChangeOrder:
+        case kMenuChangeOrder:
             DrawChangeOrder();
             break;
         default:
@@ -262,7 +223,7 @@ void DrawStageMenus() {
     }
     if (gStage.continueFlag == 1) {
         SetUpFont(24, 0, 2);
-        DrawTwoChoiceMenu(kContinueBox, 250, "CONTINUE?", "YES", "NO");
+        DrawTwoChoiceMenu(kImageContinueBox, 250, "CONTINUE?", "YES", "NO");
     }
 }
 
@@ -274,8 +235,7 @@ void HandlePauseMenuInput() {
 }
 
 void HandleContinueMenuInput() {
-    if (TakeEdge(kKeyZ)) {
-        KeyLatch(kKeyZ) = 1;
+    if (TakeKeyPress(kKeyZ)) {
         const int row = CurrentRow(gStageMenu);
         if (row == 1) {
             ContinueStage();

@@ -25,7 +25,7 @@ void MenuMoveCursor(MenuStack& menu);
 
 extern MenuStack gStageMenu;
 
-// Rows of the stage's menu ids: 1 pause (and continue) menu, 11 change order, 21 end-game question.
+// Rows of the stage's menu ids (kMenuPause, which the continue menu shares, kMenuChangeOrder, kMenuEndGame).
 int StageMenuRows(int id);
 
 void DrawStageMenus();

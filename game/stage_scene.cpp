@@ -7,6 +7,7 @@
 #include "game/enemies.h"
 #include "game/enemy_setups.h"
 #include "game/frame.h"
+#include "game/game_numbers.h"
 #include "game/game_state.h"
 #include "game/hud.h"
 #include "game/key_table.h"
@@ -22,11 +23,12 @@
 
 namespace {
 
-constexpr int kStageFrameLimit = 10800; // three minutes
 constexpr int kStageClearFrames = 240;
 constexpr int kDeathFrames = 60;
 constexpr int kCycleLength = 300;
-constexpr int kGaugeFull = 1000;
+// Enemies act only this far from the camera.
+constexpr int kActivityRangeX = 400;
+constexpr int kActivityRangeY = 500;
 constexpr int kCommentQueueCleared = 99; // the entry step clears the queue up to here
 
 // A map's objects-layer value v stands for kind v + 100. Only values whose kind exists place anything;
@@ -34,16 +36,14 @@ constexpr int kCommentQueueCleared = 99; // the entry step clears the queue up t
 int MapObjectKindToSpawn(int v) {
     if (v < -99 || v > 5) return 0;
     const int kind = v + 100;
-    return (kind >= 1 && kind <= 3) || (kind >= 101 && kind <= 105) ? kind : 0;
-}
-
-int HitPointsOf(int id) {
-    return id >= 1 && id <= 8 ? CharacterTable.hitPoints[id] : 0;
+    return (kind >= kKindMinion && kind <= kKindHeavyMinion) || (kind >= kKindSpawner && kind <= kKindGoal)
+               ? kind
+               : 0;
 }
 
 // Every opening of the pause or continue menu starts at the top of the stack.
 void ResetStageMenu() {
-    MenuReset(gStageMenu, 1, 1, StageMenuRows(1), 1);
+    MenuReset(gStageMenu, 1, kMenuPause, StageMenuRows(kMenuPause), 1);
 }
 
 // Row and column counts of the current level, by its menu id; an id without a screen keeps its counts.
@@ -58,23 +58,27 @@ void ApplyStageMenuCounts() {
 
 void PlayStageMusic(int stage) {
     if (stage == 1 || stage == 2)
-        PlayMusicTrack(6);
+        PlayMusicTrack(kMusicStages1And2);
     else if (stage == 3 || stage == 4)
-        PlayMusicTrack(1);
-    else if (stage >= 5 && stage <= 7)
-        PlayMusicTrack(4);
+        PlayMusicTrack(kMusicStages3And4);
+    else if (stage >= 5 && stage <= kLastStage)
+        PlayMusicTrack(kMusicStages5To7);
 }
+
+// The last buff, when it still has time left after counting down, clears the screen of enemies and
+// their bullets and ends at once.
+constexpr int kClearingBuff = 7;
 
 void CountDownBuffTimers() {
     PlayerState& p = gGame.player;
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < kClearingBuff; ++i)
         if (p.buffTimers[i] >= 1) --p.buffTimers[i];
-    if (p.buffTimers[7] >= 1) {
-        --p.buffTimers[7];
-        if (p.buffTimers[7] >= 1) {
-            p.buffTimers[7] = 0;
-            ClearEnemiesOrBullets(2);
-            ClearEnemiesOrBullets(3);
+    if (p.buffTimers[kClearingBuff] >= 1) {
+        --p.buffTimers[kClearingBuff];
+        if (p.buffTimers[kClearingBuff] >= 1) {
+            p.buffTimers[kClearingBuff] = 0;
+            ClearEnemiesOrBullets(kClearEnemies);
+            ClearEnemiesOrBullets(kClearEnemyBullets);
         }
     }
 }
@@ -86,13 +90,10 @@ void AgeItems() {
         if (items.active[i] == 1) ++items.timer[i];
 }
 
-// An arrow moves the player only when it was pressed after the last menu closed.
+// An arrow moves the player while held, but only once it was pressed after the last menu closed: the
+// edge test without taking the latch.
 void HandleArrow(int key, int direction) {
-    if (KeyHeld(key) == 1) {
-        if (KeyLatch(key) == 0) MovePlayerAxis(direction);
-    } else {
-        KeyLatch(key) = 0;
-    }
+    if (KeyEdge(key)) MovePlayerAxis(direction);
 }
 
 } // namespace
@@ -109,15 +110,12 @@ void EnterStage() {
 
     ResetStageMenu();
 
-    gGame.party.slot[1] = 1;
-    gGame.party.slot[2] = 2;
-    gGame.party.slot[3] = 3;
-    gGame.party.current = 1;
+    SetDefaultPartyOrder();
 
-    ResetGameState(2);
+    ResetGameState(kResetClearPools);
     gStage.savedScore = gGame.player.score;
-    gStage.activityRangeX = 400;
-    gStage.activityRangeY = 500;
+    gStage.activityRangeX = kActivityRangeX;
+    gStage.activityRangeY = kActivityRangeY;
 
     SetUpStage(gStage.stage);
     BuildWallsFromMap();
@@ -127,18 +125,19 @@ void EnterStage() {
 
 void DrawStageFrame() {
     BeginFrame();
-    WorldMode = 1;
-    DrawMapTiles();
-    DrawEffectsLayer(1);
-    DrawItems();
-    DrawEnemies();
-    DrawPlayer();
-    DrawPlayerShots();
-    DrawEffectsLayer(2);
-    DrawEnemyBullets();
-    DrawHud();
-    if (gStage.CommentQueue[0] != 0) ShowCommentary(gStage.CommentQueue[0]);
-    WorldMode = 0;
+    {
+        WorldModeScope world;
+        DrawMapTiles();
+        DrawEffectsLayer(1);
+        DrawItems();
+        DrawEnemies();
+        DrawPlayer();
+        DrawPlayerShots();
+        DrawEffectsLayer(2);
+        DrawEnemyBullets();
+        DrawHud();
+        if (gStage.CommentQueue[0] != 0) ShowCommentary(gStage.CommentQueue[0]);
+    }
     DrawBanners();
     if (gStage.pauseFlag == 1 || gStage.continueFlag == 1) DrawStageMenus();
 }
@@ -175,26 +174,23 @@ void RunStageAlwaysSteps() {
 
     if (gStage.stageClearCounter >= 1) {
         if (gStage.stageClearCounter == 1) {
-            ClearEnemiesOrBullets(2);
-            ClearEnemiesOrBullets(3);
+            ClearEnemiesOrBullets(kClearEnemies);
+            ClearEnemiesOrBullets(kClearEnemyBullets);
         }
         ++gStage.stageClearCounter;
         if (gStage.stageClearCounter >= kStageClearFrames) {
             gStage.leaveFlag = 1;
-            CurrentScene = gStage.stage == 7 ? kSceneEnding : kSceneNextStage;
+            CurrentScene = gStage.stage == kLastStage ? kSceneEnding : kSceneNextStage;
         }
     }
 
-    if (HitPointsOf(CurrentCharacter()) <= 0 && gStage.continueFlag == 0) {
+    if (CharacterHitPoints(CurrentCharacter()) <= 0 && gStage.continueFlag == 0) {
         ++p.deathTimer;
         if (p.deathTimer >= kDeathFrames) {
             p.deathTimer = 0;
             if (SwitchToNextCharacter() == 1) {
                 KeyLatch(kKeyZ) = 1;
-                KeyLatch(kKeyDown) = 1;
-                KeyLatch(kKeyLeft) = 1;
-                KeyLatch(kKeyUp) = 1;
-                KeyLatch(kKeyRight) = 1;
+                LatchArrows();
                 gStage.continueFlag = 1;
                 ResetStageMenu();
             }
@@ -210,62 +206,41 @@ void HandleStagePlayInput() {
     const int c = CurrentCharacter();
 
     // The special shot goes first; its cooldown keeps Z from firing in the same frame.
-    if (KeyHeld(kKeyC) == 1) {
+    if (KeyHeldClearingLatch(kKeyC)) {
         if (p.gauge >= 1) p.gauge -= CharacterTable.gaugeCost[c];
         if (p.cooldown == 0 && p.gauge >= 1) FirePlayerShot(CharacterTable.specialShotType[c]);
-    } else {
-        KeyLatch(kKeyC) = 0;
     }
     if (KeyHeld(kKeyZ) == 1 && p.cooldown == 0) FirePlayerShot(CharacterTable.normalShotType[c]);
 
     p.aimLock = KeyHeld(kKeyX) == 1 ? 1 : 0;
 
-    if (KeyHeld(kKeyA) == 1) {
-        if (KeyLatch(kKeyA) == 0) {
-            KeyLatch(kKeyA) = 1;
-            PartyOrder& party = gGame.party;
-            for (int k = 0; k < 3; ++k) {
-                party.current = party.current >= 3 || party.current < 1 ? 1 : party.current + 1;
-                if (HitPointsOf(party.slot[party.current]) >= 1) break;
-            }
+    if (TakeKeyPress(kKeyA)) {
+        PartyOrder& party = gGame.party;
+        for (int k = 0; k < kPartySize; ++k) {
+            party.current = party.current >= kPartySize || party.current < 1 ? 1 : party.current + 1;
+            if (CharacterHitPoints(party.slot[party.current]) >= 1) break;
         }
-    } else {
-        KeyLatch(kKeyA) = 0;
     }
 
-    if (KeyHeld(kKeySpace) == 1) {
-        if (KeyLatch(kKeySpace) == 0) {
-            KeyLatch(kKeySpace) = 1;
-            KeyLatch(kKeyDown) = 1;
-            KeyLatch(kKeyLeft) = 1;
-            KeyLatch(kKeyUp) = 1;
-            KeyLatch(kKeyRight) = 1;
-            gStage.pauseFlag = 1;
-            ResetStageMenu();
-        }
-    } else {
-        KeyLatch(kKeySpace) = 0;
+    if (TakeKeyPress(kKeySpace)) {
+        LatchArrows();
+        gStage.pauseFlag = 1;
+        ResetStageMenu();
     }
 
-    HandleArrow(kKeyDown, 1);
-    HandleArrow(kKeyLeft, 2);
-    HandleArrow(kKeyUp, 3);
-    HandleArrow(kKeyRight, 4);
+    HandleArrow(kKeyDown, kMoveDown);
+    HandleArrow(kKeyLeft, kMoveLeft);
+    HandleArrow(kKeyUp, kMoveUp);
+    HandleArrow(kKeyRight, kMoveRight);
 }
 
 int RunStageFrame() {
-    if (PumpMessages() != 0 || QuitFlag != 0) return 1;
-
-    DrawStageFrame();
-    PresentFrameTarget();
-    PumpMessages();
-
-    if (gStage.pauseFlag == 0 && gStage.continueFlag == 0) UpdateStageWorld();
-    RunStageAlwaysSteps();
-
-    ApplyStageMenuCounts();
-    PollInput();
-
+    const bool running = RunSceneFrame(DrawStageFrame, [] {
+        if (gStage.pauseFlag == 0 && gStage.continueFlag == 0) UpdateStageWorld();
+        RunStageAlwaysSteps();
+        ApplyStageMenuCounts();
+    });
+    if (!running) return 1;
     if (gStage.pauseFlag == 1) {
         HandlePauseMenuInput();
     } else if (gStage.continueFlag == 1) {
@@ -293,7 +268,7 @@ int RunStageScene() {
 }
 
 void ContinueStage() {
-    ResetGameState(3);
+    ResetGameState(kResetContinue);
     SetUpStage(gStage.stage);
     BuildWallsFromMap();
     gGame.player.score = gStage.savedScore;
@@ -302,7 +277,7 @@ void ContinueStage() {
     for (int c = 0; c < kMapLayerSize; ++c) {
         for (int r = 0; r < kMapLayerSize; ++r) {
             const int kind = MapObjectKindToSpawn(MapLayers.objects[c][r]);
-            if (kind != 0) SpawnEnemyKind(32.0 * c + 64, 32.0 * r + 64, 0, 0, kind);
+            if (kind != 0) SpawnEnemyKind(32.0 * c + 64, 32.0 * r + 64, 0, kRoleNone, kind);
         }
     }
 }

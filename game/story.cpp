@@ -1,6 +1,7 @@
 #include "game/story.h"
 
 #include "game/dialogue.h"
+#include "game/game_numbers.h"
 #include "game/game_state.h"
 #include "game/random_numbers.h"
 #include "game/scene_loop.h"
@@ -9,8 +10,6 @@
 
 namespace {
 
-constexpr int kNoFace = 0;
-constexpr int kHardest = 3;
 // The comment that stays until something else clears the queue.
 constexpr int kLastingCommentId = 1;
 // The sponsor's gift pays once, in the comment's first frame.
@@ -19,7 +18,7 @@ constexpr int kSponsorGift = 1000;
 
 // A paused stage draws without updating, so the comment's first frame can be drawn many times over.
 // The gift is held back after paying until the comment is drawn at any other frame of the counter.
-bool sponsorGiftPaid = false;
+bool gSponsorGiftPaid = false;
 
 static_assert(sizeof(StageState::CommentQueue) / sizeof(int) == kCommentQueueLength, "queue length");
 
@@ -34,38 +33,39 @@ void ShowScriptOverBackdrop(const ScriptEntry* script, int count) {
 } // namespace
 
 void PlayOpeningStory() {
-    PlayMusicTrack(kStoryMusicTrack);
+    PlayMusicTrack(kMusicStory);
     ShowScript(kOpeningScript, kOpeningLines);
 }
 
 void PlayTimeOverScene() {
-    PlayMusicTrack(kStoryMusicTrack);
+    PlayMusicTrack(kMusicStory);
     if (NextRandomNumber() % 2 == 0)
         ShowScriptOverBackdrop(kTimeOverScriptA, kTimeOverLinesA);
     else
         ShowScriptOverBackdrop(kTimeOverScriptB, kTimeOverLinesB);
-    ShowDialogueLine(kGameOverPause, kNoFace);
-    ShowDialogueLine(kGameOverMessage, kNoFace);
+    ShowDialogueLine(kGameOverPause, kFaceNone);
+    ShowDialogueLine(kGameOverMessage, kFaceNone);
     CurrentScene = kSceneTitle;
 }
 
 void PlayEndingAndStaffRoll() {
-    PlayMusicTrack(kStoryMusicTrack);
+    PlayMusicTrack(kMusicStory);
     ShowScript(kEndingScript, kEndingLines);
-    ShowDialogueLine(kToBeContinued, kNoFace);
+    ShowDialogueLine(kToBeContinued, kFaceNone);
     CurrentScene = kSceneTitle;
-    for (const char* page : kStaffRoll) ShowDialogueLine(page, kNoFace);
-    ShowDialogueLine(gStage.difficulty == kHardest ? kClosingMessageHardest : kClosingMessageNormal, kNoFace);
+    for (const char* page : kStaffRoll) ShowDialogueLine(page, kFaceNone);
+    ShowDialogueLine(gStage.difficulty == kDifficultyHardest ? kClosingMessageHardest : kClosingMessageNormal,
+                     kFaceNone);
 }
 
 void ShowCommentary(int id) {
-    if (gStage.commentFrames != 1) sponsorGiftPaid = false;
+    if (gStage.commentFrames != 1) gSponsorGiftPaid = false;
     const CommentEntry* entry = FindCommentEntry(id);
     if (entry == nullptr) return;
     DrawCommentBubble(entry->text, entry->face);
-    if (id == kSponsorGiftCommentId && gStage.commentFrames == 1 && !sponsorGiftPaid) {
+    if (id == kSponsorGiftCommentId && gStage.commentFrames == 1 && !gSponsorGiftPaid) {
         gGame.player.money += kSponsorGift;
-        sponsorGiftPaid = true;
+        gSponsorGiftPaid = true;
     }
     if (id != kLastingCommentId) AdvanceCommentaryQueue();
 }

@@ -1,7 +1,6 @@
 // The story scenes (opening, time-over, ending and staff roll) and the in-stage commentary queue.
 #pragma once
 
-constexpr int kStoryMusicTrack = 2;
 constexpr int kCommentShowFrames = 120;
 constexpr int kCommentQueueLength = 100;
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/frame.h"
+#include "game/game_numbers.h"
 #include "game/game_state.h"
 #include "game/key_config.h"
 #include "game/key_table.h"
@@ -14,38 +15,32 @@
 #include "platform/kit_text.h"
 #include "platform/kit_window.h"
 
-int BackgroundScroll = 0;
-int TitleLeaveFlag = 0;
+int gBackgroundScroll = 0;
+int gTitleLeaveFlag = 0;
 
 namespace {
 
-constexpr int kLogoImage = 2;
-constexpr int kBackgroundImage = 3;
-constexpr int kMenuBoxImage = 23;
-constexpr int kCursorImage = 24;
 constexpr int kBackgroundTile = 256;
 constexpr int kScrollPeriod = 512;
 constexpr int kBlinkPeriod = 60;
 constexpr int kBlinkShown = 30;
 
-enum TitleMenuId { kStartPrompt = 1, kModeMenu = 2 };
 enum ModeMenuRow { kArcadeMode = 1, kKeyConfigRow = 2 };
-enum Difficulty { kNormal = 1, kHard = 2, kHardest = 3 };
 
 int RowCountOf(int id) {
-    return id == kModeMenu ? 2 : 1;
+    return id == kMenuMode ? 2 : 1;
 }
 
 void AdvanceBackgroundScroll() {
-    if (++BackgroundScroll == kScrollPeriod) BackgroundScroll = 0;
+    if (++gBackgroundScroll == kScrollPeriod) gBackgroundScroll = 0;
 }
 
 // The settings of a missing or unset save file; A keeps whatever it holds.
 void ApplyDefaultButtons() {
-    ButtonSetting(kKeyZ) = 5;
-    ButtonSetting(kKeyX) = 6;
-    ButtonSetting(kKeyC) = 7;
-    ButtonSetting(kKeySpace) = 8;
+    ButtonSetting(kKeyZ) = kDefaultSettingZ;
+    ButtonSetting(kKeyX) = kDefaultSettingX;
+    ButtonSetting(kKeyC) = kDefaultSettingC;
+    ButtonSetting(kKeySpace) = kDefaultSettingSpace;
 }
 
 void LoadButtonSettings() {
@@ -56,96 +51,85 @@ void LoadButtonSettings() {
 void DrawTitleFrame(const MenuStack& menu, int blink) {
     BeginFrame();
     WorldMode = 0;
-    DrawNumberedImage(kBackgroundImage, 0, 0);
+    DrawNumberedImage(kImageTitleBackground, 0, 0);
     DrawScrollingBackground();
-    DrawNumberedImage(kLogoImage, 0, 0);
-    const int white = MakeColor(255, 255, 255);
+    DrawNumberedImage(kImageTitleLogo, 0, 0);
     const int level = menu.level;
-    if (menu.id[level] == kStartPrompt) {
+    if (menu.id[level] == kMenuStartPrompt) {
         if (blink < kBlinkShown) {
             SetUpFont(36, 19, 19);
-            DrawTextAt(160, 300, "PUSH Z KEY START", white, 0);
+            DrawWhiteText(160, 300, "PUSH Z KEY START");
         }
-    } else if (menu.id[level] == kModeMenu) {
-        SetBlendMode(1, 192);
-        DrawNumberedImageStretched(kMenuBoxImage, 1, 160, 280, 320, 60);
-        SetBlendMode(0, 255);
+    } else if (menu.id[level] == kMenuMode) {
+        DrawBlendedBox(kImageMenuBox, 160, 280, 320, 60);
         SetUpFont(24, 2, 2);
-        DrawTextAt(180, 284, "ARCADE MODE", white, 0);
-        DrawTextAt(180, 314, "KEY CONFIG", white, 0);
-        DrawNumberedImage(kCursorImage, 140, 248 + 30 * menu.row[level]);
+        DrawWhiteText(180, 284, "ARCADE MODE");
+        DrawWhiteText(180, 314, "KEY CONFIG");
+        DrawNumberedImage(kImageCursor, 140, 248 + 30 * menu.row[level]);
     }
-    PresentFrameTarget();
 }
 
 void DrawDifficultyFrame(int cursor) {
     BeginFrame();
     WorldMode = 0;
     DrawScrollingBackground();
-    const int white = MakeColor(255, 255, 255);
     SetUpFont(36, 0, 19);
-    DrawTextAt(220, 60, "難易度選択", white, 0);
+    DrawWhiteText(220, 60, "難易度選択");
     SetUpFont(12, 0, 19);
-    DrawTextAt(180, 120, "ＳＥＬＥＣＴ　ＤＩＦＦＩＣＵＬＴＹ", white, 0);
-    SetBlendMode(1, 192);
-    DrawNumberedImageStretched(kMenuBoxImage, 1, 160, 210, 320, 120);
-    SetBlendMode(0, 255);
+    DrawWhiteText(180, 120, "ＳＥＬＥＣＴ　ＤＩＦＦＩＣＵＬＴＹ");
+    DrawBlendedBox(kImageMenuBox, 160, 210, 320, 120);
     SetUpFont(24, 0, 2);
-    DrawTextAt(200, 220, "ＮＯＲＭＡＬ", white, 0);
-    DrawTextAt(200, 260, "ＨＡＲＤ", white, 0);
-    DrawTextAt(200, 300, "ＨＡＲＤＥＳＴ", white, 0);
-    DrawNumberedImage(kCursorImage, 140, 176 + 40 * cursor);
-    PresentFrameTarget();
+    DrawWhiteText(200, 220, "ＮＯＲＭＡＬ");
+    DrawWhiteText(200, 260, "ＨＡＲＤ");
+    DrawWhiteText(200, 300, "ＨＡＲＤＥＳＴ");
+    DrawNumberedImage(kImageCursor, 140, 176 + 40 * cursor);
 }
 
 } // namespace
 
 void DrawScrollingBackground() {
-    const int c = BackgroundScroll;
+    const int c = gBackgroundScroll;
     for (int i = 0; i < 7; ++i) {
         // Odd columns sit half a tile higher, so the seams never line up.
         const int columnShift = (i % 2 == 0) ? 0 : kBackgroundTile / 2;
         for (int n = 0; n < 7; ++n)
-            DrawNumberedImage(kBackgroundImage, kBackgroundTile * i - c,
+            DrawNumberedImage(kImageTitleBackground, kBackgroundTile * i - c,
                               kBackgroundTile * n - columnShift - c);
     }
 }
 
 int RunTitleScene() {
-    BackgroundScroll = 0;
+    gBackgroundScroll = 0;
     int blink = 0;
     MenuStack menu = {};
     menu.level = 0;
-    menu.id[0] = kStartPrompt;
+    menu.id[0] = kMenuStartPrompt;
     menu.row[0] = 1;
     menu.column[0] = 1;
-    menu.rowCount[0] = RowCountOf(kStartPrompt);
+    menu.rowCount[0] = RowCountOf(kMenuStartPrompt);
     menu.columnCount[0] = 1;
 
     LoadButtonSettings();
-    PlayMusicTrack(kTitleMusicTrack);
+    PlayMusicTrack(kMusicTitle);
     // A Z still held from the scene before must not open the menu.
     KeyLatch(kKeyZ) = 1;
 
-    for (;;) {
-        if (PumpMessages() != 0) break;
-        if (QuitFlag != 0) break;
-        DrawTitleFrame(menu, blink);
-        PumpMessages();
+    const auto update = [&] {
         AdvanceBackgroundScroll();
         if (++blink == kBlinkPeriod) blink = 0;
         menu.rowCount[menu.level] = RowCountOf(menu.id[menu.level]);
-
-        PollInput();
+    };
+    for (;;) {
+        if (!RunSceneFrame([&] { DrawTitleFrame(menu, blink); }, update)) break;
         // The edge is taken, and so the Z latch set, before a screen opens: a Z still held there
         // must not choose at once.
         if (TakeKeyPress(kKeyZ)) {
-            if (menu.id[menu.level] == kStartPrompt) {
-                MenuPush(menu, kModeMenu, RowCountOf(kModeMenu), 1);
-            } else if (menu.id[menu.level] == kModeMenu && menu.row[menu.level] == kArcadeMode) {
+            if (menu.id[menu.level] == kMenuStartPrompt) {
+                MenuPush(menu, kMenuMode, RowCountOf(kMenuMode), 1);
+            } else if (menu.id[menu.level] == kMenuMode && menu.row[menu.level] == kArcadeMode) {
                 RunDifficultySelect();
-                TitleLeaveFlag = 1;
-            } else if (menu.id[menu.level] == kModeMenu && menu.row[menu.level] == kKeyConfigRow) {
+                gTitleLeaveFlag = 1;
+            } else if (menu.id[menu.level] == kMenuMode && menu.row[menu.level] == kKeyConfigRow) {
                 RunKeyConfig();
             }
         }
@@ -158,39 +142,33 @@ int RunTitleScene() {
             CurrentScene = kSceneEnd;
             break;
         }
-        if (TitleLeaveFlag != 0) break;
+        if (gTitleLeaveFlag != 0) break;
     }
-    TitleLeaveFlag = 0;
+    gTitleLeaveFlag = 0;
     return 0;
 }
 
 int RunDifficultySelect() {
-    int cursor = kNormal;
+    int cursor = kDifficultyNormal;
     for (;;) {
-        if (PumpMessages() != 0) break;
-        if (QuitFlag != 0) break;
-        DrawDifficultyFrame(cursor);
-        PumpMessages();
-        AdvanceBackgroundScroll();
-
-        PollInput();
+        if (!RunSceneFrame([&] { DrawDifficultyFrame(cursor); }, AdvanceBackgroundScroll)) break;
         if (TakeKeyPress(kKeyZ)) {
             gStage.difficulty = cursor;
-            ResetGameState(1);
+            ResetGameState(kResetNewGame);
             CurrentScene = kSceneStage;
-            TitleLeaveFlag = 1;
+            gTitleLeaveFlag = 1;
         }
-        if (TakeKeyPress(kKeyX)) TitleLeaveFlag = 1;
-        if (TakeKeyPress(kKeyDown) && ++cursor > kHardest) cursor = kNormal;
+        if (TakeKeyPress(kKeyX)) gTitleLeaveFlag = 1;
+        if (TakeKeyPress(kKeyDown) && ++cursor > kDifficultyHardest) cursor = kDifficultyNormal;
         TakeKeyPress(kKeyLeft);
-        if (TakeKeyPress(kKeyUp) && --cursor < kNormal) cursor = kHardest;
+        if (TakeKeyPress(kKeyUp) && --cursor < kDifficultyNormal) cursor = kDifficultyHardest;
         TakeKeyPress(kKeyRight);
         if (KeyHeld(kKeyEsc) != 0) {
             CurrentScene = kSceneEnd;
             break;
         }
-        if (TitleLeaveFlag != 0) break;
+        if (gTitleLeaveFlag != 0) break;
     }
-    TitleLeaveFlag = 0;
+    gTitleLeaveFlag = 0;
     return 0;
 }

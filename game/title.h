@@ -2,11 +2,9 @@
 #pragma once
 
 // Scroll of the tiled background, 0..511; the title and the difficulty screen advance it.
-extern int BackgroundScroll;
+extern int gBackgroundScroll;
 // Set by the title or the difficulty screen to end the screen after its input; cleared on return.
-extern int TitleLeaveFlag;
-
-constexpr int kTitleMusicTrack = 5;
+extern int gTitleLeaveFlag;
 
 // Tiles the background picture over the whole screen at the current scroll (screen coordinates).
 void DrawScrollingBackground();

@@ -35,12 +35,12 @@ class CollisionsTest : public ::testing::Test {
 
     static int Shot(double x, double y, int damage, int pierce = 0) {
         const int slot = FindFreeSlot(kShotPoolNo);
-        AddPlayerShot(1, 1, x, y, 1001, damage, 0.0, 0, 0, pierce, 32, 4);
+        AddPlayerShot({1, 1, x, y, 1001, damage, 0.0, 0, 0, pierce, 32, 4});
         return slot;
     }
     static int Bullet(double x, double y, int damage) {
         const int slot = FindFreeSlot(kEnemyBulletPoolNo);
-        AddEnemyBullet(damage, 1011, 0, 0.0, x, y, 3.0, 3.0, 32.0, 32.0);
+        AddEnemyBullet({damage, 1011, 0, 0.0, x, y, 3.0, 3.0, 32.0, 32.0});
         return slot;
     }
 };

@@ -80,8 +80,8 @@ class ContactGridTest : public HeadlessGameTest {
         for (int i = 0; i < 2000 && gGame.enemies.count < 400; ++i)
             SpawnEnemyKind(cx + uniform(-420.0, 420.0), cy + uniform(-520.0, 520.0), 1 + i % 6, 0, 1 + i % 3);
         for (int i = 0; i < 1500; ++i)
-            AddEnemyBullet(10 + i % 2 * 5, 1011 + i % 2, static_cast<int>(rng() % 360), uniform(0.0, 2.5),
-                           cx + uniform(-360.0, 360.0), cy + uniform(-280.0, 280.0), 3.0, 3.0, 32.0, 32.0);
+            AddEnemyBullet({10 + i % 2 * 5, 1011 + i % 2, static_cast<int>(rng() % 360), uniform(0.0, 2.5),
+                            cx + uniform(-360.0, 360.0), cy + uniform(-280.0, 280.0), 3.0, 3.0, 32.0, 32.0});
     }
 
     // One frame's update, then the player's next step and a fresh burst of shots, all drawn from the
@@ -97,8 +97,8 @@ class ContactGridTest : public HeadlessGameTest {
         for (int i = 0; i < 12; ++i) {
             const int angle = static_cast<int>(rng() % 360);
             const int damage = 10 + static_cast<int>(rng() % 200);
-            AddPlayerShot(1, 1, gGame.player.x, gGame.player.y, 1001, damage, 4.0 + rng() % 8, angle, angle,
-                          i % 5 == 0 ? 1 : 0, 32, 4);
+            AddPlayerShot({1, 1, gGame.player.x, gGame.player.y, 1001, damage, 4.0 + rng() % 8, angle, angle,
+                           i % 5 == 0 ? 1 : 0, 32, 4});
         }
     }
 
@@ -177,7 +177,7 @@ TEST_F(ContactGridTest, ShotSpanningManyCellsHitsTheLowestSlotFirst) {
         const int high = SpawnEnemyAt(1, 1100.0, 1000.0);
         ASSERT_LT(low, high);
         // One wide shot over both: the lower slot, lower right, takes the hit and uses the shot up.
-        AddPlayerShot(1, 1, 1200.0, 1100.0, 1001, 1, 0.0, 0, 0, 0, 32, 120);
+        AddPlayerShot({1, 1, 1200.0, 1100.0, 1001, 1, 0.0, 0, 0, 0, 32, 120});
         gGame.enemies.hitPoints[low] = 100;
         gGame.enemies.hitPoints[high] = 100;
         ResolveCollisions();
@@ -203,7 +203,7 @@ TEST_F(ContactGridTest, FarAndEndlessBoxesGiveTheScansAnswer) {
         AddWall(5000.0, 5000.0, inf, 32.0, 1, 3901);
         const double places[][2] = {{116.0, 116.0}, {1.7e308, 1.7e308}, {-1.7e308, -1.7e308}, {9e300, 5010.0},
                                     {nan, 116.0},   {inf, 116.0},       {300.0, 300.0},       {1e17, 1e17}};
-        for (const auto& p : places) AddPlayerShot(1, 1, p[0], p[1], 1001, 10, 0.0, 0, 0, 0, 32, 4);
+        for (const auto& p : places) AddPlayerShot({1, 1, p[0], p[1], 1001, 10, 0.0, 0, 0, 0, 32, 4});
         ResolveCollisions();
         if (!grids) {
             reference = gGame.shots;

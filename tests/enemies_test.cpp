@@ -203,7 +203,7 @@ TEST_F(EnemiesTest, BulletIsRemovedOnlyBeyondItsMarginAroundTheTruncatedCamera) 
     CameraY = 1000.9;
     const double places[][2] = {{1372.0, 1000.0}, {1372.5, 1000.0}, {628.0, 1000.0}, {627.5, 1000.0},
                                 {1000.0, 1292.0}, {1000.0, 1292.5}, {1000.0, 708.0}, {1000.0, 707.5}};
-    for (const auto& p : places) AddEnemyBullet(10, 1011, 0, 0.0, p[0], p[1], 3.0, 3.0, 32.0, 32.0);
+    for (const auto& p : places) AddEnemyBullet({10, 1011, 0, 0.0, p[0], p[1], 3.0, 3.0, 32.0, 32.0});
     MoveEnemyBullets();
     const EnemyBulletPool& b = gGame.enemyBullets;
     for (int i = 0; i < 8; ++i) EXPECT_EQ(b.active[i], i % 2 == 0 ? 1 : 0) << "bullet " << i;
@@ -212,7 +212,7 @@ TEST_F(EnemiesTest, BulletIsRemovedOnlyBeyondItsMarginAroundTheTruncatedCamera) 
 }
 
 TEST_F(EnemiesTest, BulletsFlyAlongTheirAngle) {
-    AddEnemyBullet(10, 1011, 90, 2.0, 1000.0, 1000.0, 3.0, 3.0, 32.0, 32.0);
+    AddEnemyBullet({10, 1011, 90, 2.0, 1000.0, 1000.0, 3.0, 3.0, 32.0, 32.0});
     MoveEnemyBullets();
     EXPECT_NEAR(gGame.enemyBullets.x[0], 1000.0, 1e-5);
     EXPECT_NEAR(gGame.enemyBullets.y[0], 1002.0, 1e-9);

@@ -31,13 +31,13 @@ void CreateOne(int pool, int n) {
     double y = 100.0 + 40.0 * (n / 500);
     switch (pool) {
     case kShotPoolNo:
-        AddPlayerShot(1, 1, x, y, 1001, 10, 8.0, 0, 0, 0, 32, 8);
+        AddPlayerShot({1, 1, x, y, 1001, 10, 8.0, 0, 0, 0, 32, 8});
         break;
     case kEnemyPoolNo:
-        AddEnemy(1, 5, 30, 2041, 0, 0, 3, 0, 32, 48, 1, 0, 1.0, x, y, 8.0, 8.0, 0.0, 0.0);
+        AddEnemy({1, 5, 30, 2041, 0, 0, 3, 0, 32, 48, 1, 0, 1.0, x, y, 8.0, 8.0, 0.0, 0.0});
         break;
     case kEnemyBulletPoolNo:
-        AddEnemyBullet(10, 1101, 90, 3.0, x, y, 4.0, 4.0, 16.0, 16.0);
+        AddEnemyBullet({10, 1101, 90, 3.0, x, y, 4.0, 4.0, 16.0, 16.0});
         break;
     case kEffectPoolNo: {
         EffectDescription d{1101, 0.0, 2,  static_cast<int>(x), static_cast<int>(y), 96.0, 96, 96.0, 1, 7,
@@ -152,16 +152,16 @@ TEST_F(GameStateTest, EnemySpacingByHitBoxes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ResetGameState(2);
-        AddEnemy(102, 10200, 1000, 3002, 0, 1, 1, 0, 32, 48, 0, 0, 0.0, 500.0, 500.0, 16.0, 24.0, 0.0, 0.0);
+        AddEnemy({102, 10200, 1000, 3002, 0, 1, 1, 0, 32, 48, 0, 0, 0.0, 500.0, 500.0, 16.0, 24.0, 0.0, 0.0});
         gGame.enemies.disabled[0] = c.disabledNeighbour;
-        AddEnemy(1, 5, 30, 2041, 0, 0, 3, 0, 32, 48, 1, 0, 1.0, c.x, c.y, 8.0, 8.0, 0.0, 0.0);
+        AddEnemy({1, 5, 30, 2041, 0, 0, 3, 0, 32, 48, 1, 0, 1.0, c.x, c.y, 8.0, 8.0, 0.0, 0.0});
         EXPECT_EQ(gGame.enemies.count, c.accepted ? 2 : 1);
         EXPECT_EQ(gGame.enemies.active[1], c.accepted ? 1 : 0);
     }
 }
 
 TEST_F(GameStateTest, CreatorsStoreTheirRecords) {
-    AddEnemy(101, 400, 1000, 3001, 1, 3, 1, 77, 33, 47, 0, 88, 0.5, 10.0, 20.0, 64.0, 60.0, 1.5, 2.5);
+    AddEnemy({101, 400, 1000, 3001, 1, 3, 1, 77, 33, 47, 0, 88, 0.5, 10.0, 20.0, 64.0, 60.0, 1.5, 2.5});
     const EnemyPool& e = gGame.enemies;
     EXPECT_EQ(e.type[0], 101);
     EXPECT_EQ(e.hitPoints[0], 400);
@@ -179,14 +179,14 @@ TEST_F(GameStateTest, CreatorsStoreTheirRecords) {
     EXPECT_DOUBLE_EQ(e.reserved4[0], 2.5);
     EXPECT_DOUBLE_EQ(e.hitHalfHeight[0], 60.0);
 
-    AddPlayerShot(1, 1, 5.0, 6.0, 1002, 10, 8.0, 45, 45, 0, 15, 6);
+    AddPlayerShot({1, 1, 5.0, 6.0, 1002, 10, 8.0, 45, 45, 0, 15, 6});
     const ShotPool& s = gGame.shots;
     EXPECT_EQ(s.halfWidth[0], 7);
     EXPECT_DOUBLE_EQ(s.halfWidthD[0], 7.0);
     EXPECT_DOUBLE_EQ(s.hitHalfWidth[0], 6.0);
     EXPECT_EQ(s.width[0], 15);
 
-    AddEnemyBullet(10, 1110, 135, 2.5, 1.0, 2.0, 4.0, 5.0, 30.0, 31.0);
+    AddEnemyBullet({10, 1110, 135, 2.5, 1.0, 2.0, 4.0, 5.0, 30.0, 31.0});
     const EnemyBulletPool& b = gGame.enemyBullets;
     EXPECT_EQ(b.halfWidth[0], 16);
     EXPECT_EQ(b.width[0], 32);
@@ -307,9 +307,9 @@ TEST_F(GameStateTest, ResetModes) {
 }
 
 TEST_F(GameStateTest, SweepsKillEnemiesAndRemoveBullets) {
-    AddEnemy(1, 5, 30, 2041, 0, 0, 3, 0, 32, 48, 1, 0, 1.0, 100.0, 100.0, 8.0, 8.0, 0.0, 0.0);
-    AddEnemy(105, 1100, 1000, 3006, 3, 999, 1, 0, 64, 96, 0, 0, 0.0, 400.0, 400.0, 24.0, 32.0, 0.0, 0.0);
-    AddEnemy(300, 1, 1, 0, 0, 0, 1, 0, 8, 8, 0, 0, 0.0, 800.0, 800.0, 4.0, 4.0, 0.0, 0.0);
+    AddEnemy({1, 5, 30, 2041, 0, 0, 3, 0, 32, 48, 1, 0, 1.0, 100.0, 100.0, 8.0, 8.0, 0.0, 0.0});
+    AddEnemy({105, 1100, 1000, 3006, 3, 999, 1, 0, 64, 96, 0, 0, 0.0, 400.0, 400.0, 24.0, 32.0, 0.0, 0.0});
+    AddEnemy({300, 1, 1, 0, 0, 0, 1, 0, 8, 8, 0, 0, 0.0, 800.0, 800.0, 4.0, 4.0, 0.0, 0.0});
     for (int n = 0; n < 50; ++n) CreateOne(kEnemyBulletPoolNo, n * 37);
 
     ClearEnemiesOrBullets(3);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/collisions.h"
+#include "game/game_numbers.h"
 #include "game/game_state.h"
 #include "game/player.h"
 #include "game/scene_loop.h"
@@ -94,7 +95,7 @@ class JourneyTest : public ::testing::Test {
 
 int g_titleFrame = 0;
 bool TitleRunning() {
-    if (CurrentScene != kSceneTitle || gMusic.track != kTitleMusicTrack) return false;
+    if (CurrentScene != kSceneTitle || gMusic.track != kMusicTitle) return false;
     g_titleFrame = KitTestPresentedFrames();
     return true;
 }

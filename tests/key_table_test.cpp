@@ -101,7 +101,7 @@ TEST_F(Polling, KeyboardOrPadMakesAKeyHeld) {
         KitTestSetPadBits(c.padBits);
         PollInput();
         EXPECT_EQ(HeldMask(), c.heldMask) << c.what;
-        EXPECT_EQ(PadBits, c.padBits) << c.what;
+        EXPECT_EQ(gPadBits, c.padBits) << c.what;
     }
 }
 

@@ -74,12 +74,12 @@ class ObjectDrawingTest : public HeadlessGameTest {
 };
 
 TEST_F(ObjectDrawingTest, StaticEnemyIsCentredOnItsPosition) {
-    AddEnemy(101, 400, 1000, 3001, 1, 1, 1, 0, 128, 128, 0, 0, 0.0, 1000.0, 500.0, 64.0, 64.0, 0.0, 0.0);
+    AddEnemy({101, 400, 1000, 3001, 1, 1, 1, 0, 128, 128, 0, 0, 0.0, 1000.0, 500.0, 64.0, 64.0, 0.0, 0.0});
     ExpectSame(DrawEnemies, [] { DrawImage(256, 176, Handle(3001), 1); });
 }
 
 TEST_F(ObjectDrawingTest, WalkingMinionStandsSixteenPixelsAboveItsBox) {
-    AddEnemy(1, 5, 30, 2041, 0, 0, 3, 0, 32, 48, 1, 0, 1.0, 1000.0, 500.0, 8.0, 8.0, 0.0, 0.0);
+    AddEnemy({1, 5, 30, 2041, 0, 0, 3, 0, 32, 48, 1, 0, 1.0, 1000.0, 500.0, 8.0, 8.0, 0.0, 0.0});
     gGame.enemies.moveAngle[0] = 90;
     gGame.enemies.animationTimer[0] = 12;
     // Its 32 x 48 picture centred at (1000, 484): top-left (984, 460), screen (304, 200).
@@ -89,23 +89,23 @@ TEST_F(ObjectDrawingTest, WalkingMinionStandsSixteenPixelsAboveItsBox) {
 }
 
 TEST_F(ObjectDrawingTest, HiddenGuardDrawsNothing) {
-    AddEnemy(102, 10200, 1000, 3002, 0, 1, 1, 0, 32, 48, 0, 0, 0.0, 1000.0, 500.0, 16.0, 24.0, 0.0, 0.0);
+    AddEnemy({102, 10200, 1000, 3002, 0, 1, 1, 0, 32, 48, 0, 0, 0.0, 1000.0, 500.0, 16.0, 24.0, 0.0, 0.0});
     gGame.enemies.image[0] = 0;
     EXPECT_EQ(CountNonBlackPixels(Draw(DrawEnemies, 1)), 0);
 }
 
 TEST_F(ObjectDrawingTest, BulletsAreCentredAndShotsTurnByTheirDrawAngle) {
-    AddEnemyBullet(10, 1011, 37, 1.0, 1000.0, 500.0, 3.0, 3.0, 32.0, 32.0);
+    AddEnemyBullet({10, 1011, 37, 1.0, 1000.0, 500.0, 3.0, 3.0, 32.0, 32.0});
     ExpectSame(DrawEnemyBullets, [] { DrawImage(304, 224, Handle(1011), 1); });
 
-    AddPlayerShot(1, 1, 1000.0, 500.0, 1001, 10, 0.0, 90, 90, 0, 32, 4);
+    AddPlayerShot({1, 1, 1000.0, 500.0, 1001, 10, 0.0, 90, 90, 0, 32, 4});
     ExpectSame(DrawPlayerShots,
                [] { DrawImageRotated(320, 240, 1.0, 90 * 3.1415 / 180, Handle(1001), 1, 0); });
 }
 
 TEST_F(ObjectDrawingTest, SlotsAboveTheHighWaterIndexAreNeverDrawn) {
-    AddEnemyBullet(10, 1011, 0, 1.0, 1000.0, 500.0, 3.0, 3.0, 32.0, 32.0);
-    AddEnemyBullet(10, 1011, 0, 1.0, 1100.0, 500.0, 3.0, 3.0, 32.0, 32.0);
+    AddEnemyBullet({10, 1011, 0, 1.0, 1000.0, 500.0, 3.0, 3.0, 32.0, 32.0});
+    AddEnemyBullet({10, 1011, 0, 1.0, 1100.0, 500.0, 3.0, 3.0, 32.0, 32.0});
     RemoveFromPool(kEnemyBulletPoolNo, 1);
     gGame.enemyBullets.active[1] = 1; // an old record left in a slot the pool no longer counts
     ExpectSame(DrawEnemyBullets, [] { DrawImage(304, 224, Handle(1011), 1); });

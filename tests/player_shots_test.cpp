@@ -208,7 +208,7 @@ TEST_F(PlayerShotsTest, UndefinedTypesDoNothingAtAll) {
 }
 
 TEST_F(PlayerShotsTest, FullPoolStillSoundsFlashesAndCoolsDown) {
-    for (int i = 0; i < kShotSlots; ++i) AddPlayerShot(1, 1, 500, 300, 1001, 10, 0.0, 0, 0, 0, 32, 4);
+    for (int i = 0; i < kShotSlots; ++i) AddPlayerShot({1, 1, 500, 300, 1001, 10, 0.0, 0, 0, 0, 32, 4});
     ASSERT_EQ(gGame.shots.count, kShotSlots);
     FirePlayerShot(1);
     EXPECT_EQ(gGame.shots.count, kShotSlots);
@@ -230,7 +230,7 @@ TEST_F(PlayerShotsTest, ShotsLeaveOnlyWhenStrictlyOutsideTheView) {
     };
     for (const auto& c : cases) {
         ResetGameState(2);
-        AddPlayerShot(1, 1, 0, 0, 1001, 10, 0.0, 0, 0, 0, 32, 4); // a resting shot, to place it exactly
+        AddPlayerShot({1, 1, 0, 0, 1001, 10, 0.0, 0, 0, 0, 32, 4}); // a resting shot, to place it exactly
         gGame.shots.x[0] = c.x;
         gGame.shots.y[0] = c.y;
         MovePlayerShots();
@@ -240,8 +240,8 @@ TEST_F(PlayerShotsTest, ShotsLeaveOnlyWhenStrictlyOutsideTheView) {
 }
 
 TEST_F(PlayerShotsTest, ShotsFlyAlongTheirAngle) {
-    AddPlayerShot(1, 1, 500, 300, 1001, 10, 10.0, 90, 90, 0, 32, 4);
-    AddPlayerShot(1, 1, 500, 300, 1001, 10, 15.0, 180, 180, 0, 32, 4);
+    AddPlayerShot({1, 1, 500, 300, 1001, 10, 10.0, 90, 90, 0, 32, 4});
+    AddPlayerShot({1, 1, 500, 300, 1001, 10, 15.0, 180, 180, 0, 32, 4});
     MovePlayerShots();
     EXPECT_DOUBLE_EQ(gGame.shots.x[0], 500 + std::cos(Rad(90)) * 10.0);
     EXPECT_DOUBLE_EQ(gGame.shots.y[0], 300 + std::sin(Rad(90)) * 10.0);

@@ -123,8 +123,8 @@ TEST_F(ScreenTest, StageFrameShowsEachThingInItsPlace) {
     int minionMirror = 0;
     const int minionImage =
         WalkingImage(e.image[minion], e.moveAngle[minion], e.animationTimer[minion], &minionMirror);
-    AddPlayerShot(1, 1, WorldX(440), WorldY(320), 1001, 10, 1.0, 0, 0, 0, 32, 4);
-    AddEnemyBullet(15, 1012, 0, 0.0, WorldX(200), WorldY(330), 3.0, 3.0, 32.0, 32.0);
+    AddPlayerShot({1, 1, WorldX(440), WorldY(320), 1001, 10, 1.0, 0, 0, 0, 32, 4});
+    AddEnemyBullet({15, 1012, 0, 0.0, WorldX(200), WorldY(330), 3.0, 3.0, 32.0, 32.0});
     gStage.bannerATimer = 40; // resting, unblended, at x 115
     const int face = CharacterTable.faceImage[CurrentCharacter()];
     const int hitPoints = CharacterTable.hitPoints[CurrentCharacter()];

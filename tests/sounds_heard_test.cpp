@@ -108,7 +108,7 @@ TEST_F(SoundsHeardTest, ShotsHitsAndKillsAreHeard) {
         {"a hit the enemy survives",
          [] {
              ASSERT_TRUE(MinionAt(kAt, kAt, 50));
-             AddPlayerShot(1, 1, kAt, kAt, 1001, 10, 0.0, 0, 0, 0, 32, 4);
+             AddPlayerShot({1, 1, kAt, kAt, 1001, 10, 0.0, 0, 0, 0, 32, 4});
              ResolveCollisions();
          },
          {12},
@@ -116,14 +116,14 @@ TEST_F(SoundsHeardTest, ShotsHitsAndKillsAreHeard) {
         {"a hit that shoots the enemy down",
          [] {
              ASSERT_TRUE(MinionAt(kAt, kAt, 10));
-             AddPlayerShot(1, 1, kAt, kAt, 1001, 10, 0.0, 0, 0, 0, 32, 4);
+             AddPlayerShot({1, 1, kAt, kAt, 1001, 10, 0.0, 0, 0, 0, 32, 4});
              ResolveCollisions();
          },
          {12, 21},
          {}},
         {"a bullet that hits the player",
          [] {
-             AddEnemyBullet(15, 1012, 0, 0.0, gGame.player.x, gGame.player.y, 3.0, 3.0, 32.0, 32.0);
+             AddEnemyBullet({15, 1012, 0, 0.0, gGame.player.x, gGame.player.y, 3.0, 3.0, 32.0, 32.0});
              ResolveCollisions();
          },
          {5},

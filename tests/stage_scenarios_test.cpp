@@ -99,7 +99,7 @@ TEST_F(StageScenarioTest, LosingEveryCharacterOffersTheContinueAndYesRestarts) {
         const int c = CurrentCharacter();
         if (leaders.empty() || leaders.back() != c) leaders.push_back(c);
         if (c >= 1 && c <= 8 && CharacterTable.hitPoints[c] > 0)
-            AddEnemyBullet(15, 1012, 0, 0.0, gGame.player.x, gGame.player.y, 3.0, 3.0, 32.0, 32.0);
+            AddEnemyBullet({15, 1012, 0, 0.0, gGame.player.x, gGame.player.y, 3.0, 3.0, 32.0, 32.0});
         RunStageFrame();
     }
     ASSERT_EQ(gStage.continueFlag, 1);

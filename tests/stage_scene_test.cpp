@@ -62,7 +62,7 @@ TEST_F(StageSceneTest, EntrySetsTheOrderPoolsScoreWindowAndMusic) {
         gStage.frameCounter = 99;
         gGame.player.deathTimer = 7;
         gStage.CommentQueue[0] = 3;
-        AddPlayerShot(1, 1, 0, 0, 1001, 10, 1.0, 0, 0, 0, 32, 4);
+        AddPlayerShot({1, 1, 0, 0, 1001, 10, 1.0, 0, 0, 0, 32, 4});
         gGame.player.gauge = 321;
         EnterQuietStage(c.stage);
         EXPECT_EQ(gGame.party.slot[1], 1);
@@ -214,7 +214,7 @@ TEST_F(StageSceneTest, NobodyLeftOpensTheContinueMenu) {
 TEST_F(StageSceneTest, StageClearSweepsTheStageAndLeavesAfter240Frames) {
     for (int stage : {2, 7}) {
         EnterQuietStage(stage);
-        AddEnemyBullet(10, 1101, 0, 0.0, gGame.player.x + 200, gGame.player.y, 3, 3, 16, 16);
+        AddEnemyBullet({10, 1101, 0, 0.0, gGame.player.x + 200, gGame.player.y, 3, 3, 16, 16});
         ASSERT_GT(gGame.enemies.count, 0);
         ASSERT_EQ(gGame.enemyBullets.count, 1);
         gStage.stageClearCounter = 1;

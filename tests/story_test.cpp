@@ -14,6 +14,7 @@
 
 #include "game/dialogue.h"
 #include "game/frame.h"
+#include "game/game_numbers.h"
 #include "game/game_state.h"
 #include "game/random_numbers.h"
 #include "game/scene_loop.h"
@@ -261,7 +262,7 @@ TEST_F(StorySceneTest, TimeOverPlaysOneOfTwoVariantsAndReturnsToTheTitle) {
         windowCounts.insert(windows);
         EXPECT_EQ(CurrentScene, kSceneTitle);
         EXPECT_EQ(gStage.leaveFlag, 1);
-        EXPECT_EQ(gMusic.track, kStoryMusicTrack);
+        EXPECT_EQ(gMusic.track, kMusicStory);
     }
     EXPECT_EQ(windowCounts.size(), 2u) << "both variants appear over repeated games";
 }

@@ -130,7 +130,7 @@ TEST_F(TitleTest, WaysOutOfTitleAndDifficulty) {
         RunTitleScene();
         EXPECT_EQ(CurrentScene, c.scene);
         EXPECT_EQ(Presented(), c.presented);
-        EXPECT_EQ(TitleLeaveFlag, 0);
+        EXPECT_EQ(gTitleLeaveFlag, 0);
         EXPECT_EQ(QuitFlag, 0);
     }
 }
