@@ -44,8 +44,8 @@ void FillEveryPool() {
     for (int i = 0; i < kEnemySlots; ++i) {
         const double x = cx - 390.0 + 20.0 * (i % 40);
         const double y = cy - 240.0 + 20.0 * (i / 40);
-        AddEnemy(1, INT_MAX, 90, i % 2 == 0 ? 2041 : 2021, 0, 0, 3, 0, 32, 48, 1, 0, 1.2, x, y, 8.0, 8.0, 0.0,
-                 0.0);
+        AddEnemy({1, INT_MAX, 90, i % 2 == 0 ? 2041 : 2021, 0, 0, 3, 0, 32, 48, 1, 0, 1.2, x, y, 8.0, 8.0,
+                  0.0, 0.0});
     }
     for (int i = 0; i < kEnemySlots; ++i) gGame.enemies.stateTimer[i] = i % 180; // firing spread out
 
@@ -54,13 +54,13 @@ void FillEveryPool() {
         const double x = cx - 300.0 + 12.0 * (i % 50);
         double y = cy - 200.0 + 10.0 * (i / 50);
         if (y > cy - 12.0 && y < cy + 12.0) y += 30.0;
-        AddEnemyBullet(15, i % 2 == 0 ? 1011 : 1012, 0, 0.0, x, y, 3.0, 3.0, 32.0, 32.0);
+        AddEnemyBullet({15, i % 2 == 0 ? 1011 : 1012, 0, 0.0, x, y, 3.0, 3.0, 32.0, 32.0});
     }
 
     // Resting piercing shots: each of them meets the minions under it every frame and survives.
     for (int i = 0; i < kShotSlots; ++i)
-        AddPlayerShot(1, 1, cx - 300.0 + 30.0 * (i % 20), cy - 200.0 + 40.0 * (i / 20), 1001, 1, 0.0, 0, 0, 1,
-                      32, 4);
+        AddPlayerShot(
+            {1, 1, cx - 300.0 + 30.0 * (i % 20), cy - 200.0 + 40.0 * (i / 20), 1001, 1, 0.0, 0, 0, 1, 32, 4});
 
     // Effects that do not age out while the benchmark runs.
     for (int i = 0; i < kEffectSlots; ++i)
