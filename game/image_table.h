@@ -1,23 +1,8 @@
 // Image handles by image number, filled once at start-up from the sprite sheets.
 #pragma once
+#include "game/image_sheets.h"
 
 constexpr int kImageTableSize = 8100;
 extern int ImageTable[kImageTableSize];
 
 void LoadImages();
-
-// The sheet files and cut rectangles, shared with the data-set generator.
-struct SheetFile {
-    int number;
-    const char* path;
-};
-struct ImageCut {
-    int number;
-    int sheet;
-    int x, y, w, h;
-};
-extern const SheetFile kSheetFiles[32];
-constexpr int kImageCutCount = 765;
-// Fills out (up to capacity entries) with every cut in increasing image number and returns the full
-// count (765) whatever the capacity; out may be null to count only.
-int BuildImageCuts(ImageCut* out, int capacity);

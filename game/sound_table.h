@@ -1,5 +1,6 @@
 // Sound effects by id and the one looping music track.
 #pragma once
+#include "game/sound_files.h"
 
 constexpr int kSoundTableSize = 100;
 extern int SoundTable[kSoundTableSize];
@@ -9,14 +10,6 @@ struct MusicState {
     int track;
 };
 extern MusicState gMusic;
-
-struct SoundFile {
-    int id;
-    const char* path;
-    int volume;
-};
-extern const SoundFile kSoundEffectFiles[10];
-extern const SoundFile kMusicFiles[6]; // id = track number
 
 void LoadSoundEffects();
 void PlaySoundEffect(int id);

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <sys/stat.h>
 
-#include "game/sound_table.h"
+#include "game/sound_files.h"
 #include "tools/make_data/map_writer.h"
 #include "tools/make_data/save_writer.h"
 #include "tools/make_data/sheet_set.h"

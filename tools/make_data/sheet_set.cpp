@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "game/image_table.h"
+#include "game/image_sheets.h"
 #include "tools/make_data/bmp_writer.h"
 #include "tools/make_data/pixel_font.h"
 #include "tools/make_data/sprite_painter.h"
