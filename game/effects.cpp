@@ -111,6 +111,6 @@ void DrawEffectsLayer(int layer) {
         SetBlendMode(e.blendMode[i], e.blendValue[i]);
         DrawNumberedImageRotated(image, angle, 0, e.x[i] - e.halfDrawSize[i] / e.scale[i],
                                  e.y[i] - e.halfSize[i] / e.scale[i], e.scale[i]);
-        SetBlendMode(0, 255);
+        SetBlendMode(kBlendNone, 255);
     }
 }

@@ -5,6 +5,7 @@
 
 #include "game/game_numbers.h"
 #include "game/game_state.h"
+#include "game/kit_names.h"
 #include "game/image_table.h"
 #include "game/scene_loop.h"
 #include "platform/kit_draw.h"
@@ -84,10 +85,10 @@ int DrawNumberedImageRotated(int n, int angle, int mirror, double x, double y, d
 void SetUpFont(int size, int firstType, int type) {
     // The second face wins where it is installed; the first stays as the fallback the kit keeps.
     SetDefaultFontSize(size);
-    SetDefaultFontFace("ＭＳ ゴシック", -1);
+    SetDefaultFontFace(kGothicFaceName, -1);
     SetDefaultFontStyle(firstType);
     SetDefaultFontSize(size);
-    SetDefaultFontFace("HG創英角ﾎﾟｯﾌﾟ体", -1);
+    SetDefaultFontFace(kPopFaceName, -1);
     SetDefaultFontStyle(type);
 }
 
@@ -103,9 +104,9 @@ void PresentFrameTarget() {
 }
 
 void DrawBlendedBox(int image, double x, double y, int width, int height) {
-    SetBlendMode(1, 192);
+    SetBlendMode(kBlendAlpha, 192);
     DrawNumberedImageStretched(image, 1, x, y, width, height);
-    SetBlendMode(0, 255);
+    SetBlendMode(kBlendNone, 255);
 }
 
 int WhiteColor() {

@@ -17,9 +17,9 @@ constexpr int kBannerBEnd = 114;
 
 void DrawBanner(int image, const BannerPose& pose) {
     if (!pose.shown) return;
-    if (pose.blendMode != 0) SetBlendMode(pose.blendMode, pose.blendValue);
+    if (pose.blendMode != kBlendNone) SetBlendMode(pose.blendMode, pose.blendValue);
     DrawNumberedImage(image, pose.x, kBannerY);
-    if (pose.blendMode != 0) SetBlendMode(0, 255);
+    if (pose.blendMode != kBlendNone) SetBlendMode(kBlendNone, 255);
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 #include "platform/kit_core.h"
 #include "platform/kit_text.h"
 
+const char kGothicFaceName[] = "ＭＳ ゴシック";
+const char kPopFaceName[] = "HG創英角ﾎﾟｯﾌﾟ体";
+
 namespace {
 
 // The faces are not installed on Linux; IPA Gothic and IPA P Gothic stand in for them, wherever the
@@ -28,8 +31,8 @@ template <typename T, int N> constexpr int CountOf(T (&)[N]) {
 void HandGameNamesToKit() {
     SetKitProgramName("quillmarch");
     const KitFontFace faces[] = {
-        {"ＭＳ ゴシック", kGothicFiles, CountOf(kGothicFiles)},
-        {"HG創英角ﾎﾟｯﾌﾟ体", kPopFiles, CountOf(kPopFiles)},
+        {kGothicFaceName, kGothicFiles, CountOf(kGothicFiles)},
+        {kPopFaceName, kPopFiles, CountOf(kPopFiles)},
     };
     SetKitFontFaces(faces, CountOf(faces));
 }
