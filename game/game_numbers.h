@@ -17,7 +17,7 @@ constexpr int kStageFrameLimit = kStageSeconds * kFramesPerSecond; // three minu
 constexpr double kOffScreenMarginX = 340.0;
 constexpr double kOffScreenMarginY = 260.0;
 
-// Image numbers (the cut table in image_table.cpp says where each lies on its sheet).
+// Image numbers (the cut table in image_sheets.cpp says where each lies on its sheet).
 enum ImageNumber : int {
     kImageTitleLogo = 2,
     kImageTitleBackground = 3,
