@@ -15,6 +15,7 @@
 #include "game/enemy_setups.h"
 #include "game/game_state.h"
 #include "game/map_file.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -35,9 +36,7 @@ void PrepareMapFile() {
     for (int n = 2; n <= 8; ++n) {
         char name[64];
         std::snprintf(name, sizeof name, "Map/MapData_00%d.dat", n);
-        std::FILE* f = std::fopen(name, "wb");
-        if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) std::abort();
-        std::fclose(f);
+        if (!WriteFileBytes(name, bytes)) std::abort();
     }
     ready = true;
 }

@@ -16,6 +16,7 @@
 #include "platform/kit_text.h"
 #include "platform/kit_window.h"
 #include "tools/make_data/bmp_writer.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -59,9 +60,9 @@ class FrameDrawing : public ::testing::Test {
     static void SetUpTestSuite() {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        char dir[] = "/tmp/qm-frame-test-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        dir_ = dir;
+        folder_ = new ScratchFolder();
+        dir_ = folder_->path();
+        ASSERT_FALSE(dir_.empty());
         Canvas stripe(4, 2, kWhiteRgb);
         const Rgb columns[4] = {{255, 0, 0}, {0, 0, 255}, {255, 255, 255}, {255, 255, 0}};
         for (int x = 0; x < 4; ++x) stripe.FillRect(x, 0, 1, 2, columns[x]);
@@ -86,9 +87,8 @@ class FrameDrawing : public ::testing::Test {
         EndKit();
         ImageTable[kStripe] = 0;
         ImageTable[kBar] = 0;
-        std::remove((dir_ + "/stripe.bmp").c_str());
-        std::remove((dir_ + "/bar.bmp").c_str());
-        rmdir(dir_.c_str());
+        delete folder_;
+        folder_ = nullptr;
     }
     void SetUp() override {
         WorldMode = 0;
@@ -111,8 +111,10 @@ class FrameDrawing : public ::testing::Test {
     }
 
     static constexpr Rgb kWhiteRgb = {255, 255, 255};
+    static ScratchFolder* folder_;
     static std::string dir_;
 };
+ScratchFolder* FrameDrawing::folder_ = nullptr;
 std::string FrameDrawing::dir_;
 
 TEST_F(FrameDrawing, WorldPositionsTruncateTowardZero) {

@@ -52,10 +52,7 @@ class MapBytes {
         for (std::size_t i = from; i < to; ++i) bytes_.at(i) = value;
     }
     void Truncate(std::size_t size) { bytes_.resize(size); }
-    void Save(const char* path) const {
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes_.data()), static_cast<std::streamsize>(bytes_.size()));
-    }
+    void Save(const char* path) const { WriteFileBytes(path, bytes_); }
 
   private:
     std::vector<std::uint8_t> bytes_;

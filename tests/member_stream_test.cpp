@@ -253,8 +253,7 @@ TEST_F(MemberStreamTest, DamagedCompressedMemberFailsItsOpenOrReadsOtherBytes) {
         SCOPED_TRACE(c.what);
         std::vector<char> damaged = original;
         damaged[start + c.offset] = static_cast<char>(damaged[start + c.offset] ^ 0x5A);
-        std::ofstream("lz.dat", std::ios::binary | std::ios::trunc)
-            .write(damaged.data(), static_cast<std::streamsize>(damaged.size()));
+        WriteFileBytes("lz.dat", std::vector<std::uint8_t>(damaged.begin(), damaged.end()));
         CloseAndClearArchive(&archive_);
         Open("lz.dat");
         const long blocks = KitMemoryBlockCount();

@@ -20,6 +20,7 @@
 #include "platform/kit_test.h"
 #include "tests/support/headless_game_test.h"
 #include "tests/support/world_setup.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -319,12 +320,7 @@ class MapObjectsPatch {
     bool ok() const { return ok_; }
 
   private:
-    bool Write(const std::vector<unsigned char>& data) {
-        std::FILE* f = std::fopen(path_, "wb");
-        if (!f) return false;
-        const bool done = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-        return std::fclose(f) == 0 && done;
-    }
+    bool Write(const std::vector<unsigned char>& data) { return WriteFileBytes(path_, data); }
     char path_[64] = {};
     std::vector<unsigned char> bytes_;
     bool ok_ = false;

@@ -31,27 +31,13 @@ namespace fs = std::filesystem;
 // A fresh folder as the current directory for each test; the previous one comes back after it.
 class StreamOperationsTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        previous_ = fs::current_path();
-        folder_ =
-            fs::temp_directory_path() / ("stream_ops_" + std::to_string(getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        fs::current_path(folder_);
-    }
-    void TearDown() override {
-        EXPECT_EQ(CountOpenStreams(), 0) << "a test left files open";
-        fs::current_path(previous_);
-        fs::remove_all(folder_);
-    }
+    void TearDown() override { EXPECT_EQ(CountOpenStreams(), 0) << "a test left files open"; }
     static void Write(const fs::path& path, const std::string& bytes) {
-        fs::create_directories(path.parent_path().empty() ? "." : path.parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
+        WriteFileBytes(path.string(), test_archives::Bytes(bytes));
     }
 
-    fs::path previous_;
-    fs::path folder_;
+    ScratchFolder scratch_{ScratchFolder::kEnter};
+    const fs::path folder_{scratch_.path()};
 };
 
 TEST_F(StreamOperationsTest, HandlesNameTheLowestFreeSlot) {

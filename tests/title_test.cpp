@@ -16,6 +16,7 @@
 #include "game/sound_table.h"
 #include "platform/kit_test.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -28,10 +29,7 @@ void PutInt32(Bytes& bytes, std::size_t offset, std::int32_t value) {
 }
 
 void WriteSave(const Bytes& bytes) {
-    std::FILE* file = std::fopen(kSaveFileName, "wb");
-    ASSERT_NE(file, nullptr);
-    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
-    std::fclose(file);
+    ASSERT_TRUE(WriteFileBytes(kSaveFileName, bytes));
 }
 
 Bytes ReadSave() {
