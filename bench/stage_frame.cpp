@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "bench/support/bench_data.h"
+#include "bench/support/worst_case_world.h"
 #include "game/effects.h"
 #include "game/frame.h"
 #include "game/game_state.h"
@@ -19,11 +20,8 @@
 
 namespace {
 
-// Stage 1 entered with its opening story run through, as a new game reaches it.
-// The party is kept alive so that the load stays that of play, not of the continue menu.
-void KeepPartyAlive() {
-    for (int id = 1; id <= 8; ++id) CharacterTable.hitPoints[id] = 100;
-}
+// Stage 1 entered with its opening story run through, as a new game reaches it. The party is kept
+// alive (KeepPartyAlive) so that the load stays that of play, not of the continue menu.
 
 void EnterStageOne() {
     ResetGameState(1);

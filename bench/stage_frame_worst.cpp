@@ -7,7 +7,7 @@
 #include <climits>
 
 #include "bench/support/bench_data.h"
-#include "bench/support/full_pools.h"
+#include "bench/support/worst_case_world.h"
 #include "game/effects.h"
 #include "game/frame.h"
 #include "game/game_state.h"
@@ -30,7 +30,7 @@ bool PrepareWorstCase(benchmark::State& state, WorldSnapshot* start) {
         return false;
     }
     FillEveryPool();
-    for (int id = 1; id <= 8; ++id) CharacterTable.hitPoints[id] = 100;
+    KeepPartyAlive();
     SaveWorld(start);
     RunStageFrame();
     RestoreWorld(*start);

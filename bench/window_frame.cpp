@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "bench/support/bench_data.h"
-#include "bench/support/full_pools.h"
+#include "bench/support/worst_case_world.h"
 #include "game/effects.h"
 #include "game/frame.h"
 #include "game/game_state.h"
@@ -21,10 +21,6 @@
 #include "platform/kit_test.h"
 
 namespace {
-
-void KeepPartyAlive() {
-    for (int id = 1; id <= 8; ++id) CharacterTable.hitPoints[id] = 100;
-}
 
 bool DisplayPresent() {
     const char* x11 = std::getenv("DISPLAY");

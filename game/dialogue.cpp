@@ -30,12 +30,11 @@ void RunDialogueWindow(const char* text, int face, bool overBackdrop) {
     const auto draw = [&] {
         SetRunWhileInactive(0);
         BeginFrame();
-        WorldMode = 0;
+        ScreenModeScope screen;
         if (overBackdrop) DrawNumberedImageStretched(kImageBackdrop, 1, 0, 0, kScreenWidth, kScreenHeight);
         DrawNumberedImage(kImageDialogueWindow, 80, 176);
         DrawNumberedImage(face, 104, 200);
         DrawWindowText(slots);
-        WorldMode = 1;
     };
     for (;;) {
         if (!RunSceneFrame(draw, NoUpdate)) return;
@@ -98,12 +97,10 @@ void ShowDialogueLineOverBackdrop(const char* text, int face) {
 int DrawCommentBubble(const char* text, int face) {
     ScriptLineSlots slots;
     SplitScriptLine(text, &slots);
-    WorldMode = 0;
+    ScreenModeScope screen;
     DrawBlendedBox(kImageMenuBox, 80, 416, 512, 48);
     DrawNumberedImage(face, 16, 384);
     SetUpFont(kTextSize, 0, kTextType);
     DrawWhiteText(112, 420, slots.line[0]);
-    const int result = DrawWhiteText(112, 440, slots.line[1]);
-    WorldMode = 1;
-    return result;
+    return DrawWhiteText(112, 440, slots.line[1]);
 }

@@ -48,6 +48,16 @@ class WorldModeScope {
     WorldModeScope& operator=(const WorldModeScope&) = delete;
 };
 
+// Screen mode for the scope of a guard, for what is drawn over the world (status panel, windows,
+// bubbles): world mode is 1 again after it, whatever it was before, as the stage frame expects.
+class ScreenModeScope {
+  public:
+    ScreenModeScope() { WorldMode = 0; }
+    ~ScreenModeScope() { WorldMode = 1; }
+    ScreenModeScope(const ScreenModeScope&) = delete;
+    ScreenModeScope& operator=(const ScreenModeScope&) = delete;
+};
+
 // A menu box or text panel: the picture stretched over the rectangle, blended at 3/4 strength.
 void DrawBlendedBox(int image, double x, double y, int width, int height);
 // Text in the game's one text colour, white with edge colour 0; the kit's result.

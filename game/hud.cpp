@@ -95,7 +95,7 @@ void DrawTimeDigits(int value, int firstDigitImage) {
 }
 
 void DrawHud() {
-    WorldMode = 0;
+    ScreenModeScope screen;
     DrawStatusPanel();
     DrawTimeDigits(StageSecondsLeft(gStage.frameCounter), kImageFirstTimerDigit);
     int shown = 0;
@@ -105,7 +105,6 @@ void DrawHud() {
             ++shown;
         }
     }
-    WorldMode = 1;
 }
 
 void DrawBanners() {

@@ -28,7 +28,15 @@ int LoggedHandle(const std::string& line) {
     return handle;
 }
 
-class Sounds : public HeadlessGameTest {};
+// Every test starts with no music loaded, as the game does, whatever an earlier test left playing.
+class Sounds : public HeadlessGameTest {
+  protected:
+    void SetUp() override {
+        DeleteHandle(gMusic.handle);
+        gMusic = {0, 0};
+        KitTestClearSoundLog();
+    }
+};
 
 TEST_F(Sounds, EffectsLoadInTheirOrderWithTheirVolumes) {
     // Loads of 1..7, their volumes, loads of 11 and 12, their volumes, 21, its volume.

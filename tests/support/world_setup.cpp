@@ -8,9 +8,7 @@
 #include "platform/kit_test.h"
 
 void FillPartySlots(int current) {
-    gGame.party.slot[1] = 1;
-    gGame.party.slot[2] = 2;
-    gGame.party.slot[3] = 3;
+    SetDefaultPartyOrder();
     gGame.party.current = current;
 }
 

@@ -1,4 +1,4 @@
-#include "bench/support/full_pools.h"
+#include "bench/support/worst_case_world.h"
 
 #include <climits>
 
@@ -54,4 +54,8 @@ void FillEveryPool() {
         SpawnEffectKind(i % 3, static_cast<float>(cx - 320.0 + (i % 25) * 26.0),
                         static_cast<float>(cy - 240.0 + (i / 25) * 24.0));
     for (int i = 0; i < kEffectSlots; ++i) gGame.effects.ticksPerImage[i] = 1000000;
+}
+
+void KeepPartyAlive() {
+    for (int id = 1; id <= 8; ++id) CharacterTable.hitPoints[id] = 100;
 }
