@@ -1,7 +1,7 @@
 #include "archive/internal/archive_context.h"
 
 #include "archive/archive_format.h"
-#include "platform/kit_core.h"
+#include "platform/core/kit_core.h"
 
 int ClearArchiveContext(ArchiveContext* context) {
     FillBytes(context, 0, sizeof(*context));

@@ -1,7 +1,7 @@
 // Reading and writing the archive records field by field.
 #include "archive/archive_format.h"
 
-#include "platform/kit_core.h"
+#include "platform/core/kit_core.h"
 
 int ArchiveCharSetFromCodePage(std::uint32_t codePage) {
     return KnownCharSetFromCodePage(codePage);

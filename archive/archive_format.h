@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/kit_byte_order.h"
+#include "platform/core/kit_byte_order.h"
 
 constexpr std::uint16_t kArchiveMagic = 0x5844; // "DX"
 constexpr std::uint16_t kArchiveMaxVersion = 5;

@@ -2,7 +2,7 @@
 #include "archive/archive_key.h"
 
 #include "archive/archive_constants.h"
-#include "platform/kit_core.h"
+#include "platform/core/kit_core.h"
 
 #include <cstring>
 #include <unistd.h>

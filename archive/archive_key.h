@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/kit_plain_file.h"
+#include "platform/core/kit_plain_file.h"
 
 struct ArchiveKey {
     std::uint8_t bytes[12];

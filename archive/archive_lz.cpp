@@ -3,7 +3,7 @@
 #include "archive/archive_lz.h"
 
 #include "archive/archive_format.h"
-#include "platform/kit_core.h"
+#include "platform/core/kit_core.h"
 
 std::int64_t DecodeArchiveLz(const void* block, void* destination) {
     const std::uint8_t* header = static_cast<const std::uint8_t*>(block);

@@ -1,7 +1,7 @@
 // Stored settings of the archive reader; no file access happens here.
 #include "archive/archive_settings.h"
 
-#include "platform/kit_core.h"
+#include "platform/core/kit_core.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 #include "archive/internal/archive_validation.h"
 
 #include "archive/archive_format.h"
-#include "platform/kit_core.h"
+#include "platform/core/kit_core.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,7 +5,7 @@
 #include "archive/archive_format.h"
 #include "archive/internal/archive_names.h"
 #include "archive/internal/archive_table.h"
-#include "platform/kit_core.h"
+#include "platform/core/kit_core.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/kit_plain_file.h"
+#include "platform/core/kit_plain_file.h"
 
 // A search handle (the address of its record), or -1 when nothing matches or the search cannot be set
 // up. Every handle find first returns is closed exactly once with StreamFindClose.

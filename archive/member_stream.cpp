@@ -7,7 +7,7 @@
 #include "archive/archive_key.h"
 #include "archive/archive_lz.h"
 #include "archive/internal/archive_names.h"
-#include "platform/kit_core.h"
+#include "platform/core/kit_core.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "archive/internal/archive_table.h"
 #include "archive/internal/member_stream.h"
-#include "platform/kit_core.h"
+#include "platform/core/kit_core.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/kit_plain_file.h"
+#include "platform/core/kit_plain_file.h"
 
 constexpr int kOpenFileTableSize = 32768;
 constexpr std::uintptr_t kStreamHandleTag = 0xF0000000u;

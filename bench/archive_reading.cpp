@@ -12,9 +12,9 @@
 #include "bench/support/bench_data.h"
 #include "game/image_table.h"
 #include "game/sound_table.h"
-#include "platform/kit_archive_settings.h"
-#include "platform/kit_file.h"
-#include "platform/kit_window.h"
+#include "platform/file/kit_archive_settings.h"
+#include "platform/file/kit_file.h"
+#include "platform/media/kit_window.h"
 #include "archive/archive_key_setting.h"
 #include "tools/make_data/make_data.h"
 

@@ -13,9 +13,9 @@
 #include "game/frame.h"
 #include "game/image_table.h"
 #include "game/scene_loop.h"
-#include "platform/kit_draw.h"
-#include "platform/kit_text.h"
-#include "platform/kit_window.h"
+#include "platform/media/kit_draw.h"
+#include "platform/media/kit_text.h"
+#include "platform/media/kit_window.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "game/scene_loop.h"
 #include "game/stage_scene.h"
 #include "game/world_snapshot.h"
-#include "platform/kit_test.h"
+#include "platform/media/kit_test.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include "game/image_table.h"
 #include "game/scene_loop.h"
 #include "game/sound_table.h"
-#include "platform/kit_archive_settings.h"
-#include "platform/kit_draw.h"
-#include "platform/kit_test.h"
+#include "platform/file/kit_archive_settings.h"
+#include "platform/media/kit_draw.h"
+#include "platform/media/kit_test.h"
 #include "tests/support/key_codes.h"
-#include "platform/kit_text.h"
-#include "platform/kit_window.h"
+#include "platform/media/kit_text.h"
+#include "platform/media/kit_window.h"
 #include "tools/archive_writer/archive_writer.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "game/player.h"
 #include "game/scene_loop.h"
 #include "game/stage_scene.h"
-#include "platform/kit_test.h"
+#include "platform/media/kit_test.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "game/game_numbers.h"
 #include "game/key_table.h"
 #include "game/scene_loop.h"
-#include "platform/kit_draw.h"
-#include "platform/kit_text.h"
-#include "platform/kit_window.h"
+#include "platform/media/kit_draw.h"
+#include "platform/media/kit_text.h"
+#include "platform/media/kit_window.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "game/frame.h"
 #include "game/game_numbers.h"
 #include "game/game_state.h"
-#include "platform/kit_draw.h"
+#include "platform/media/kit_draw.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "game/kit_names.h"
 #include "game/image_table.h"
 #include "game/scene_loop.h"
-#include "platform/kit_draw.h"
-#include "platform/kit_text.h"
-#include "platform/kit_window.h"
+#include "platform/media/kit_draw.h"
+#include "platform/media/kit_text.h"
+#include "platform/media/kit_window.h"
 
 int WorldMode = 0;
 double CameraX = 0.0;

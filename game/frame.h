@@ -3,7 +3,7 @@
 
 #include "game/key_table.h"
 #include "game/scene_loop.h"
-#include "platform/kit_window.h"
+#include "platform/media/kit_window.h"
 
 extern int WorldMode;
 extern double CameraX, CameraY;

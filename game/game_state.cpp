@@ -11,7 +11,7 @@
 #include "game/game_numbers.h"
 #include "game/image_table.h"
 #include "game/player.h"
-#include "platform/kit_draw.h"
+#include "platform/media/kit_draw.h"
 
 GameState gGame;
 StageState gStage;

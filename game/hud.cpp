@@ -7,7 +7,7 @@
 #include "game/key_table.h"
 #include "game/player.h"
 
-#include "platform/kit_draw.h"
+#include "platform/media/kit_draw.h"
 
 namespace {
 

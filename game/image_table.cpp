@@ -1,6 +1,6 @@
 #include "game/image_table.h"
 
-#include "platform/kit_draw.h"
+#include "platform/media/kit_draw.h"
 
 int ImageTable[kImageTableSize];
 

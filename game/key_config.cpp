@@ -8,10 +8,10 @@
 #include "game/save_file.h"
 #include "game/scene_loop.h"
 #include "game/title.h"
-#include "platform/kit_draw.h"
-#include "platform/kit_input.h"
-#include "platform/kit_text.h"
-#include "platform/kit_window.h"
+#include "platform/media/kit_draw.h"
+#include "platform/media/kit_input.h"
+#include "platform/media/kit_text.h"
+#include "platform/media/kit_window.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "game/key_table.h"
 
-#include "platform/kit_input.h"
+#include "platform/media/kit_input.h"
 
 int KeyTable[28][5];
 int gPadBits = 0;

@@ -1,7 +1,7 @@
 #include "game/kit_names.h"
 
-#include "platform/kit_core.h"
-#include "platform/kit_text.h"
+#include "platform/core/kit_core.h"
+#include "platform/media/kit_text.h"
 
 const char kGothicFaceName[] = "ＭＳ ゴシック";
 const char kPopFaceName[] = "HG創英角ﾎﾟｯﾌﾟ体";

@@ -8,7 +8,7 @@
 #include "game/contact_grid.h"
 #include "game/game_numbers.h"
 #include "game/game_state.h"
-#include "platform/kit_byte_order.h"
+#include "platform/core/kit_byte_order.h"
 
 MapLayersData MapLayers;
 

@@ -1,7 +1,7 @@
 #include "game/save_file.h"
 
 #include "game/key_table.h"
-#include "platform/kit_byte_order.h"
+#include "platform/core/kit_byte_order.h"
 
 #include <cerrno>
 #include <cstdlib>

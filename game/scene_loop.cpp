@@ -13,9 +13,9 @@
 #include "game/stage_scene.h"
 #include "game/story.h"
 #include "game/title.h"
-#include "platform/kit_archive_settings.h"
-#include "platform/kit_text.h"
-#include "platform/kit_window.h"
+#include "platform/file/kit_archive_settings.h"
+#include "platform/media/kit_text.h"
+#include "platform/media/kit_window.h"
 
 int CurrentScene = 0;
 int QuitFlag = 0;

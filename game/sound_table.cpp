@@ -1,7 +1,7 @@
 #include "game/sound_table.h"
 
 #include "game/game_numbers.h"
-#include "platform/kit_sound.h"
+#include "platform/media/kit_sound.h"
 
 int SoundTable[kSoundTableSize];
 MusicState gMusic = {0, 0};

@@ -10,8 +10,8 @@
 #include "game/scene_loop.h"
 #include "game/stage_scene.h"
 
-#include "platform/kit_draw.h"
-#include "platform/kit_text.h"
+#include "platform/media/kit_draw.h"
+#include "platform/media/kit_text.h"
 
 MenuStack gStageMenu;
 

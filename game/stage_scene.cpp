@@ -19,7 +19,7 @@
 #include "game/sound_table.h"
 #include "game/stage_menus.h"
 #include "game/story.h"
-#include "platform/kit_window.h"
+#include "platform/media/kit_window.h"
 
 namespace {
 

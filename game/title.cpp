@@ -11,9 +11,9 @@
 #include "game/scene_loop.h"
 #include "game/sound_table.h"
 #include "game/stage_menus.h"
-#include "platform/kit_draw.h"
-#include "platform/kit_text.h"
-#include "platform/kit_window.h"
+#include "platform/media/kit_draw.h"
+#include "platform/media/kit_text.h"
+#include "platform/media/kit_window.h"
 
 int gBackgroundScroll = 0;
 int gTitleLeaveFlag = 0;

@@ -7,7 +7,7 @@
 #include "archive/internal/archive_memory.h"
 #include "archive/internal/archive_names.h"
 #include "archive/internal/archive_open.h"
-#include "platform/kit_core.h"
+#include "platform/core/kit_core.h"
 #include "tests/support/archive_test_util.h"
 
 using namespace archive_test;

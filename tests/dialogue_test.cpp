@@ -10,7 +10,7 @@
 
 #include "game/frame.h"
 #include "game/scene_loop.h"
-#include "platform/kit_test.h"
+#include "platform/media/kit_test.h"
 #include "tests/support/game_fixture.h"
 
 namespace {

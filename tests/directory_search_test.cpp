@@ -1,6 +1,6 @@
 // Wildcard matching and pattern splitting; searches inside archives and plain folders.
 #include "archive/internal/archive_find.h"
-#include "platform/kit_core.h"
+#include "platform/core/kit_core.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "game/frame.h"
 #include "game/game_state.h"
 #include "game/scene_loop.h"
-#include "platform/kit_test.h"
+#include "platform/media/kit_test.h"
 #include "tests/support/headless_game_test.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "game/map_file.h"
 #include "game/player.h"
 #include "game/sound_table.h"
-#include "platform/kit_test.h"
+#include "platform/media/kit_test.h"
 
 namespace {
 

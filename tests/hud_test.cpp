@@ -13,8 +13,8 @@
 #include "game/key_table.h"
 #include "game/player.h"
 #include "game/scene_loop.h"
-#include "platform/kit_test.h"
-#include "platform/kit_window.h"
+#include "platform/media/kit_test.h"
+#include "platform/media/kit_window.h"
 #include "tests/support/headless_game_test.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/image_table.h"
-#include "platform/kit_draw.h"
+#include "platform/media/kit_draw.h"
 #include "tests/support/game_fixture.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "game/stage_scene.h"
 #include "game/story_text.h"
 #include "game/title.h"
-#include "platform/kit_test.h"
+#include "platform/media/kit_test.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/world_setup.h"
 

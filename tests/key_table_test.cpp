@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "game/key_table.h"
-#include "platform/kit_test.h"
-#include "platform/kit_window.h"
+#include "platform/media/kit_test.h"
+#include "platform/media/kit_window.h"
 
 namespace {
 

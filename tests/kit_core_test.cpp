@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/kit_core.h"
-#include "platform/kit_plain_file.h"
+#include "platform/core/kit_core.h"
+#include "platform/core/kit_plain_file.h"
 #include "tests/support/archive_test_util.h"
 
 namespace {

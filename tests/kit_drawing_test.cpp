@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/kit_draw.h"
-#include "platform/kit_sound.h"
-#include "platform/kit_test.h"
-#include "platform/kit_window.h"
+#include "platform/media/kit_draw.h"
+#include "platform/media/kit_sound.h"
+#include "platform/media/kit_test.h"
+#include "platform/media/kit_window.h"
 #include "tests/support/headless_kit.h"
 #include "tests/support/media_fixtures.h"
 

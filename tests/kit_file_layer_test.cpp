@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "archive/archive_settings.h"
-#include "platform/kit_archive_settings.h"
-#include "platform/kit_file.h"
-#include "platform/kit_stream_routing.h"
-#include "platform/kit_test.h"
+#include "platform/file/kit_archive_settings.h"
+#include "platform/file/kit_file.h"
+#include "platform/file/kit_stream_routing.h"
+#include "platform/media/kit_test.h"
 #include "tests/support/media_fixtures.h"
 
 namespace {

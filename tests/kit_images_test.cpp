@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/kit_draw.h"
-#include "platform/kit_file.h"
-#include "platform/kit_stream_routing.h"
-#include "platform/kit_sound.h"
-#include "platform/kit_test.h"
-#include "platform/kit_window.h"
+#include "platform/media/kit_draw.h"
+#include "platform/file/kit_file.h"
+#include "platform/file/kit_stream_routing.h"
+#include "platform/media/kit_sound.h"
+#include "platform/media/kit_test.h"
+#include "platform/media/kit_window.h"
 #include "tests/support/headless_kit.h"
 #include "tests/support/media_fixtures.h"
 

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/kit_window.h"
+#include "platform/media/kit_window.h"
 
-#include "platform/kit_input.h"
-#include "platform/kit_test.h"
+#include "platform/media/kit_input.h"
+#include "platform/media/kit_test.h"
 #include "tests/support/headless_kit.h"
 #include "tests/support/key_codes.h"
 

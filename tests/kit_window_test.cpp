@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "game/kit_names.h"
-#include "platform/kit_core.h"
-#include "platform/kit_draw.h"
-#include "platform/kit_input.h"
-#include "platform/kit_test.h"
-#include "platform/kit_window.h"
+#include "platform/core/kit_core.h"
+#include "platform/media/kit_draw.h"
+#include "platform/media/kit_input.h"
+#include "platform/media/kit_test.h"
+#include "platform/media/kit_window.h"
 #include "tests/support/key_codes.h"
 #include "tests/support/headless_kit.h"
 #include "tests/support/media_fixtures.h"

@@ -12,7 +12,7 @@
 
 #include "archive/archive_key.h"
 #include "archive/internal/archive_open.h"
-#include "platform/kit_core.h"
+#include "platform/core/kit_core.h"
 #include "tests/support/test_archives.h"
 
 namespace {

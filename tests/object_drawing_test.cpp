@@ -12,9 +12,9 @@
 #include "game/image_table.h"
 #include "game/object_drawing.h"
 #include "game/scene_loop.h"
-#include "platform/kit_draw.h"
-#include "platform/kit_test.h"
-#include "platform/kit_window.h"
+#include "platform/media/kit_draw.h"
+#include "platform/media/kit_test.h"
+#include "platform/media/kit_window.h"
 #include "tests/support/headless_game_test.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "game/random_numbers.h"
 #include "game/sound_table.h"
 #include "game/stage_scene.h"
-#include "platform/kit_test.h"
+#include "platform/media/kit_test.h"
 #include "tests/support/headless_game_test.h"
 #include "tests/support/world_setup.h"
 

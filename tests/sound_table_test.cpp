@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "game/sound_table.h"
-#include "platform/kit_sound.h"
-#include "platform/kit_test.h"
-#include "platform/kit_window.h"
+#include "platform/media/kit_sound.h"
+#include "platform/media/kit_test.h"
+#include "platform/media/kit_window.h"
 #include "tests/support/headless_game_test.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "game/player.h"
 #include "game/scene_loop.h"
 #include "game/stage_menus.h"
-#include "platform/kit_draw.h"
-#include "platform/kit_test.h"
-#include "platform/kit_window.h"
+#include "platform/media/kit_draw.h"
+#include "platform/media/kit_test.h"
+#include "platform/media/kit_window.h"
 #include "tests/support/headless_game_test.h"
 #include "tests/support/world_setup.h"
 

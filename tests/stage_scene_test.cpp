@@ -17,7 +17,7 @@
 #include "game/sound_table.h"
 #include "game/stage_menus.h"
 #include "game/stage_scene.h"
-#include "platform/kit_test.h"
+#include "platform/media/kit_test.h"
 #include "tests/support/headless_game_test.h"
 #include "tests/support/world_setup.h"
 #include "tests/support/scratch_folder.h"

@@ -20,8 +20,8 @@
 #include "archive/archive_settings.h"
 #include "archive/internal/archive_table.h"
 #include "platform/core/plain_path.h"
-#include "platform/kit_core.h"
-#include "platform/kit_stream_routing.h"
+#include "platform/core/kit_core.h"
+#include "platform/file/kit_stream_routing.h"
 #include "tests/support/test_archives.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "game/save_file.h"
 #include "game/scene_loop.h"
 #include "game/sound_table.h"
-#include "platform/kit_test.h"
+#include "platform/media/kit_test.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/scratch_folder.h"
 

@@ -5,7 +5,7 @@
 
 #include "archive/archive_key.h"
 #include "archive/internal/archive_paths.h"
-#include "platform/kit_plain_file.h"
+#include "platform/core/kit_plain_file.h"
 
 // The module name the archive reader gives the kit's allocator and locks.
 constexpr const char* kArchiveModuleName = "RuZuzided_";

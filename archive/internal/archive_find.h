@@ -5,7 +5,7 @@
 
 #include "archive/directory_search.h"
 #include "archive/internal/archive_context.h"
-#include "platform/kit_plain_file.h"
+#include "platform/core/kit_plain_file.h"
 
 struct ArchiveFindState {
     ArchiveContext* context;

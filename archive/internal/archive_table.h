@@ -8,7 +8,7 @@
 #include "archive/archive_layer.h"
 #include "archive/internal/archive_context.h"
 #include "archive/internal/archive_paths.h"
-#include "platform/kit_core.h"
+#include "platform/core/kit_core.h"
 
 constexpr int kArchiveTableSize = 4096;
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "archive/internal/archive_context.h"
-#include "platform/kit_plain_file.h"
+#include "platform/core/kit_plain_file.h"
 
 // Lives inside its owner's storage; all zero before open and after close. The archive must stay open
 // while the stream is (the open-file table holds a reference for it).

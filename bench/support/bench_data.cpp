@@ -9,7 +9,7 @@
 
 #include "game/kit_names.h"
 #include "game/scene_loop.h"
-#include "platform/kit_test.h"
+#include "platform/media/kit_test.h"
 #include "tests/support/scratch_folder.h"
 #include "tools/make_data/make_data.h"
 

@@ -8,7 +8,7 @@
 #include "game/map_file.h"
 #include "game/player.h"
 #include "game/stage_scene.h"
-#include "platform/kit_test.h"
+#include "platform/media/kit_test.h"
 
 void FillEveryPool() {
     ResetGameState(1);

@@ -1,5 +1,5 @@
 // Dates of files as the kit reports them: broken down in local time, as the data's home system shows them.
-#include "platform/kit_plain_file.h"
+#include "platform/core/kit_plain_file.h"
 
 #include <ctime>
 

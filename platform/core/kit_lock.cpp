@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/kit_core.h"
+#include "platform/core/kit_core.h"
 
 struct KitLock {
     pthread_mutex_t mutex;

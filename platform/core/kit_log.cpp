@@ -1,6 +1,6 @@
 // The kit's log file. The game turns it off; the kit's diagnostics and the archive reader's messages
 // go here when it is on.
-#include "platform/kit_core.h"
+#include "platform/core/kit_core.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,6 +1,6 @@
 // The kit's tracked heap: every block carries a small header so that frees can be counted and tests
 // can ask how many blocks are still out, or make allocation fail on purpose.
-#include "platform/kit_core.h"
+#include "platform/core/kit_core.h"
 
 #include <atomic>
 #include <cstdlib>

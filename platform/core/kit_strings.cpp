@@ -1,6 +1,6 @@
 // Character-set aware string operations. Paths and text from callers follow the kit's character set;
 // archive names follow their archive's code, which callers pass explicitly.
-#include "platform/kit_core.h"
+#include "platform/core/kit_core.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // archive both match through this one function, so the same tree lists the same names either way.
 #include <cstring>
 
-#include "platform/kit_core.h"
+#include "platform/core/kit_core.h"
 
 namespace {
 

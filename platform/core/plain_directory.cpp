@@ -1,5 +1,5 @@
 // The process's current directory for the plain-file set.
-#include "platform/kit_plain_file.h"
+#include "platform/core/kit_plain_file.h"
 
 #include "platform/core/plain_path.h"
 

@@ -1,9 +1,9 @@
 // The kit's plain files over POSIX descriptors. Reads take whole elements only, as the archive reader
 // and the loaders rely on; positions are kept here so that seeking past the end is allowed.
-#include "platform/kit_plain_file.h"
+#include "platform/core/kit_plain_file.h"
 
 #include "platform/core/plain_path.h"
-#include "platform/kit_core.h"
+#include "platform/core/kit_core.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

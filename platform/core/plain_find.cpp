@@ -1,10 +1,10 @@
 // Folder search for the plain-file set: wildcard patterns ('*', '?') matched without regard to ASCII
 // case, as the system the data was made on does, by the same matcher as searches inside archives.
 // Names are bytes here: no lead-byte rule applies to the file system's names.
-#include "platform/kit_plain_file.h"
+#include "platform/core/kit_plain_file.h"
 
 #include "platform/core/plain_path.h"
-#include "platform/kit_core.h"
+#include "platform/core/kit_core.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

@@ -8,7 +8,7 @@
 // is kept only once its folder's time lies safely in the past, and read anew until then.
 #include "platform/core/plain_path.h"
 
-#include "platform/kit_core.h"
+#include "platform/core/kit_core.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

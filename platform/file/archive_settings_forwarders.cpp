@@ -1,6 +1,6 @@
 // The kit's public archive settings; the archive reader stores them and reads them when it next needs them.
 #include "archive/archive_settings.h"
-#include "platform/kit_archive_settings.h"
+#include "platform/file/kit_archive_settings.h"
 
 int SetArchivesEnabled(int use) {
     return ChangeArchivesOff(use == 0 ? 1 : 0);

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "archive/archive_layer.h"
-#include "platform/kit_file.h"
-#include "platform/kit_stream_routing.h"
+#include "platform/file/kit_file.h"
+#include "platform/file/kit_stream_routing.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/kit_stream_routing.h"
+#include "platform/file/kit_stream_routing.h"
 
 #include "archive/archive_settings.h"
 #include "archive/directory_search.h"

@@ -1,6 +1,6 @@
 // The file layer's table of twelve operations, the plain set in table form, and one forwarder per slot.
-#include "platform/kit_file.h"
-#include "platform/kit_stream_routing.h"
+#include "platform/file/kit_file.h"
+#include "platform/file/kit_stream_routing.h"
 
 #include <mutex>
 #include <vector>

@@ -1,5 +1,5 @@
 // Loaders read a data file whole through the stream table, never by path, so archives are never bypassed.
-#include "platform/kit_file.h"
+#include "platform/file/kit_file.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/kit_draw.h"
+#include "platform/media/kit_draw.h"
 #include "platform/media/media_internal.h"
 
 namespace {

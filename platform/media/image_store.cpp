@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/kit_draw.h"
-#include "platform/kit_file.h"
-#include "platform/kit_window.h"
+#include "platform/media/kit_draw.h"
+#include "platform/file/kit_file.h"
+#include "platform/media/kit_window.h"
 #include "platform/media/media_internal.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Keyboard by the scan-code style key numbers the game uses (0x2C is Z), and joypad 1 as a bit mask.
 // A missing joypad is no failure; one plugged in or out while running is picked up or let go.
-#include "platform/kit_input.h"
+#include "platform/media/kit_input.h"
 #include "platform/media/media_internal.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // The test seam: scripted input, frame counting and capture, the sound-call log.
 #include <cstring>
 
-#include "platform/kit_core.h"
-#include "platform/kit_draw.h"
-#include "platform/kit_test.h"
-#include "platform/kit_window.h"
+#include "platform/core/kit_core.h"
+#include "platform/media/kit_draw.h"
+#include "platform/media/kit_test.h"
+#include "platform/media/kit_window.h"
 #include "platform/media/media_internal.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <cstring>
 #include <string>
 
-#include "platform/kit_core.h"
-#include "platform/kit_draw.h"
-#include "platform/kit_file.h"
-#include "platform/kit_test.h"
-#include "platform/kit_window.h"
+#include "platform/core/kit_core.h"
+#include "platform/media/kit_draw.h"
+#include "platform/file/kit_file.h"
+#include "platform/media/kit_test.h"
+#include "platform/media/kit_window.h"
 #include "platform/media/media_internal.h"
 
 namespace {

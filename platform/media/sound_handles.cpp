@@ -8,9 +8,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/kit_file.h"
-#include "platform/kit_sound.h"
-#include "platform/kit_test.h"
+#include "platform/file/kit_file.h"
+#include "platform/media/kit_sound.h"
+#include "platform/media/kit_test.h"
 #include "platform/media/media_internal.h"
 
 namespace {

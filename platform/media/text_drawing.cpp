@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/kit_core.h"
-#include "platform/kit_test.h"
-#include "platform/kit_text.h"
+#include "platform/core/kit_core.h"
+#include "platform/media/kit_test.h"
+#include "platform/media/kit_text.h"
 #include "platform/media/media_internal.h"
 
 namespace {

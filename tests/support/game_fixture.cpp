@@ -8,8 +8,8 @@
 #include "game/image_table.h"
 #include "game/scene_loop.h"
 #include "game/sound_table.h"
-#include "platform/kit_test.h"
-#include "platform/kit_window.h"
+#include "platform/media/kit_test.h"
+#include "platform/media/kit_window.h"
 #include "tests/support/scratch_folder.h"
 #include "tools/make_data/make_data.h"
 

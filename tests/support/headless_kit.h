@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "game/kit_names.h"
-#include "platform/kit_draw.h"
-#include "platform/kit_test.h"
-#include "platform/kit_window.h"
+#include "platform/media/kit_draw.h"
+#include "platform/media/kit_test.h"
+#include "platform/media/kit_window.h"
 
 class HeadlessKit : public ::testing::Test {
   protected:

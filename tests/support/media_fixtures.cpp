@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/kit_test.h"
+#include "platform/media/kit_test.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "game/image_table.h"
-#include "platform/kit_test.h"
+#include "platform/media/kit_test.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "game/key_table.h"
 #include "game/map_file.h"
 #include "game/scene_loop.h"
-#include "platform/kit_test.h"
+#include "platform/media/kit_test.h"
 
 void FillPartySlots(int current) {
     SetDefaultPartyOrder();

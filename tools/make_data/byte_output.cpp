@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/kit_byte_order.h"
+#include "platform/core/kit_byte_order.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // default set follows the archives setting: the archive reader's set while archives are on, the plain
 // set while they are off. A caller's own set stays installed until the caller changes it.
 #pragma once
-#include "platform/kit_file.h"
+#include "platform/file/kit_file.h"
 
 // The archive reader's set: every open looks for an archive covering the path first.
 extern const StreamFunctionTable kArchiveStreamSet;

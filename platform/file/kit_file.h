@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-#include "platform/kit_plain_file.h"
+#include "platform/core/kit_plain_file.h"
 
 using KitFileHandle = std::uintptr_t; // 0 = failed open
 
