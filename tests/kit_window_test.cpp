@@ -152,18 +152,44 @@ TEST(KitLifetime, LogFileGoesToTheStartDirectoryOnlyWhenOn) {
     ASSERT_EQ(chdir(before), 0);
 }
 
+// A display that cannot be opened, and none at all (SDL would then fall back on its own to a driver
+// that shows nothing): one line each, and the kit does not start.
 TEST(KitLifetime, MissingDisplayFailsWithOneLine) {
-    setenv("SDL_VIDEODRIVER", "no-such-display", 1);
-    KitTestUseHeadless(false);
-    HandGameNamesToKit();
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(StartKit(), -1);
-    const std::string printed = testing::internal::GetCapturedStderr();
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    KitTestUseHeadless(true);
-    EXPECT_EQ(printed.rfind("quillmarch: cannot open a display: ", 0), 0u) << printed;
-    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1);
-    EXPECT_EQ(PumpMessages(), -1);
+    const char* savedDisplay = std::getenv("DISPLAY");
+    const std::string display = savedDisplay != nullptr ? savedDisplay : "";
+    const char* savedWayland = std::getenv("WAYLAND_DISPLAY");
+    const std::string wayland = savedWayland != nullptr ? savedWayland : "";
+    struct Case {
+        const char* name;
+        const char* driver; // SDL_VIDEODRIVER, or null for none
+    } const cases[] = {{"a driver that cannot start", "no-such-display"}, {"no display at all", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.driver != nullptr) {
+            setenv("SDL_VIDEODRIVER", c.driver, 1);
+        } else {
+            unsetenv("SDL_VIDEODRIVER");
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+        }
+        KitTestUseHeadless(false);
+        HandGameNamesToKit();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(StartKit(), -1);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+        if (!wayland.empty()) setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
+        KitTestUseHeadless(true);
+        // The kit's own one line; a system library probing for a display may add its own complaint.
+        std::istringstream lines(printed);
+        std::vector<std::string> ours;
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("quillmarch: ", 0) == 0) ours.push_back(line);
+        ASSERT_EQ(ours.size(), 1u) << printed;
+        EXPECT_EQ(ours[0].rfind("quillmarch: cannot open a display: ", 0), 0u) << printed;
+        EXPECT_EQ(PumpMessages(), -1);
+    }
 }
 
 // The windowed kit on SDL's dummy video and audio drivers: a real window, presenting and pacing.

@@ -148,9 +148,24 @@ bool OpenSurfacePresenter() {
     return g_window.useWindowSurface;
 }
 
+// SDL falls back on its own to a driver that shows nothing (offscreen, dummy) when no display answers;
+// a player would then face a game running where nobody can see it. Those drivers count only when asked
+// for by name, as the tests do.
+bool OnlyAnInvisibleDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver == nullptr || (asked != nullptr && asked[0] != '\0')) return false;
+    return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+}
+
 int OpenWindow() {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         NoticeWithSdlError("cannot open a display: ");
+        return -1;
+    }
+    if (OnlyAnInvisibleDriver()) {
+        WriteKitNotice("cannot open a display: no display is available (is DISPLAY or WAYLAND_DISPLAY set?)");
+        SDL_Quit();
         return -1;
     }
     Uint32 flags = SDL_WINDOW_SHOWN;
