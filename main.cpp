@@ -1,3 +1,5 @@
 #include "game/scene_loop.h"
 
-int main() { return ProgramEntry(nullptr, nullptr, nullptr, 0); }
+int main() {
+    return ProgramEntry(nullptr, nullptr, nullptr, 0);
+}
