@@ -41,14 +41,16 @@ struct WindowState {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr; // presents through a streaming texture
     SDL_Texture* upload = nullptr;
-    bool useWindowSurface = false; // presents by copying into the window surface instead
+    // The frame buffer seen as an SDL surface, made once, when presenting by copying into the window's
+    // own surface instead.
+    SDL_Surface* frameSurface = nullptr;
     pixman_image_t* frame = nullptr;
     bool vsyncPaced = false;
     Uint64 nextTick = 0;
 };
 
-WindowState g_window = {"",   1,       0,       0,       1,     false,   false, false,
-                        true, nullptr, nullptr, nullptr, false, nullptr, false, 0};
+WindowState g_window = {"",   1,       0,       0,       1,       false,   false, false,
+                        true, nullptr, nullptr, nullptr, nullptr, nullptr, false, 0};
 int g_presenterWay = 0; // 0 the kit's choice, 1 streaming texture, 2 window surface
 
 bool CreateFrameBuffer() {
@@ -144,8 +146,13 @@ void OpenTexturePresenter(bool vsyncOnly) {
 // The window's own framebuffer (shared memory on X11), not one SDL would back with a GL texture.
 bool OpenSurfacePresenter() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    g_window.useWindowSurface = SDL_GetWindowSurface(g_window.window) != nullptr;
-    return g_window.useWindowSurface;
+    if (SDL_GetWindowSurface(g_window.window) == nullptr) return false;
+    g_window.frameSurface = SDL_CreateRGBSurfaceWithFormatFrom(
+        pixman_image_get_data(g_window.frame), kScreenWidth, kScreenHeight, 32,
+        pixman_image_get_stride(g_window.frame), SDL_PIXELFORMAT_XRGB8888);
+    if (g_window.frameSurface == nullptr) return false;
+    SDL_SetSurfaceBlendMode(g_window.frameSurface, SDL_BLENDMODE_NONE);
+    return true;
 }
 
 // SDL falls back on its own to a driver that shows nothing (offscreen, dummy) when no display answers;
@@ -216,15 +223,11 @@ void ShowFrame() {
         SDL_RenderPresent(g_window.renderer);
         return;
     }
-    if (!g_window.useWindowSurface) return;
-    // The surface may have been remade (a mode change); it is fetched afresh each frame.
+    SDL_Surface* frame = g_window.frameSurface;
+    if (frame == nullptr) return;
+    // The window's surface may have been remade (a mode change); it is fetched afresh each frame.
     SDL_Surface* surface = SDL_GetWindowSurface(g_window.window);
     if (surface == nullptr) return;
-    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint32_t*>(FramePixels()), kScreenWidth, kScreenHeight, 32,
-        pixman_image_get_stride(g_window.frame), SDL_PIXELFORMAT_XRGB8888);
-    if (frame == nullptr) return;
-    SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
     if (surface->w == kScreenWidth && surface->h == kScreenHeight) {
         SDL_BlitSurface(frame, nullptr, surface, nullptr);
     } else {
@@ -236,7 +239,6 @@ void ShowFrame() {
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
         SDL_BlitScaled(frame, nullptr, surface, &fit);
     }
-    SDL_FreeSurface(frame);
     SDL_UpdateWindowSurface(g_window.window);
 }
 
@@ -408,7 +410,8 @@ int EndKit() {
     MediaEndInput();
     MediaReleaseBlendMasks();
     CloseTexturePresenter();
-    g_window.useWindowSurface = false;
+    SDL_FreeSurface(g_window.frameSurface);
+    g_window.frameSurface = nullptr;
     if (g_window.window != nullptr) SDL_DestroyWindow(g_window.window);
     g_window.window = nullptr;
     pixman_image_unref(g_window.frame);
