@@ -12,8 +12,6 @@ char g_extension[64] = {};
 int g_extensionLength = 0;
 int g_keySet = 0;
 char g_keyString[13] = {};
-ArchiveRoutingJudge g_isDefaultSet = nullptr;
-ArchiveRoutingInstall g_installDefaultSet = nullptr;
 
 } // namespace
 
@@ -67,19 +65,5 @@ int GetArchivesOff() {
 
 int SetArchivesOffFlag(int off) {
     g_archivesOff = off != 0 ? 1 : 0;
-    return 0;
-}
-
-void SetArchiveRoutingHooks(ArchiveRoutingJudge isDefaultSet, ArchiveRoutingInstall installDefaultSet) {
-    g_isDefaultSet = isDefaultSet;
-    g_installDefaultSet = installDefaultSet;
-}
-
-int ChangeArchivesOff(int off) {
-    const int value = off != 0 ? 1 : 0;
-    if (value == g_archivesOff) return 0;
-    const int wasDefault = g_isDefaultSet != nullptr ? g_isDefaultSet() : 0;
-    g_archivesOff = value;
-    if (wasDefault == 1 && g_installDefaultSet != nullptr) g_installDefaultSet();
     return 0;
 }

@@ -24,15 +24,7 @@ const char* GetArchiveKeyForOpen();
 
 // The archives-off flag: 0 archives are consulted first, 1 the plain-file set serves every file.
 int GetArchivesOff();
-// Stores the flag with no notification (initial set-up and tests).
+// Stores the flag (any non-zero value as 1) and returns 0, nothing more: the kit changes the setting
+// through its routing switch, which judges its table before this store and installs the new default set
+// after it.
 int SetArchivesOffFlag(int off);
-
-// The routing switch of the stream layer registers here. On a change of the flag, isDefaultSet is asked
-// while the old value still holds, the new value is stored, and installDefaultSet is called if the
-// installed table had been the default one.
-using ArchiveRoutingJudge = int (*)();
-using ArchiveRoutingInstall = void (*)();
-void SetArchiveRoutingHooks(ArchiveRoutingJudge isDefaultSet, ArchiveRoutingInstall installDefaultSet);
-// The kit's SetArchivesEnabled forwards here with off = (use == 0). Nothing happens when the value does
-// not change. 0.
-int ChangeArchivesOff(int off);

@@ -2,9 +2,11 @@
 
 #include "game/key_table.h"
 #include "platform/core/kit_byte_order.h"
+#include "platform/core/kit_core.h"
 
+#include <array>
 #include <cerrno>
-#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -46,19 +48,40 @@ void PutInt32At(std::vector<unsigned char>* bytes, std::size_t offset, int value
     StoreLe32(bytes->data() + offset, static_cast<std::uint32_t>(value));
 }
 
-bool ReadWholeFile(std::FILE* file, std::vector<unsigned char>* bytes) {
-    unsigned char block[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(block, 1, sizeof block, file)) > 0) bytes->insert(bytes->end(), block, block + n);
-    return std::ferror(file) == 0;
+// The flag and the five settings with their offsets, in the file's order.
+struct StoredValue {
+    long offset;
+    int value;
+};
+
+std::array<StoredValue, 1 + kStoredSettings> ValuesToStore() {
+    std::array<StoredValue, 1 + kStoredSettings> values;
+    values[0] = {kFlagOffset, 1};
+    for (int k = 0; k < kStoredSettings; ++k) values[k + 1] = {StoredOffset(k), ButtonSetting(kStoredRow[k])};
+    return values;
 }
 
-bool WriteAll(int fd, const std::vector<unsigned char>& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+bool ReadWholeFile(int fd, std::vector<unsigned char>* bytes) {
+    unsigned char block[4096];
+    for (;;) {
+        const ssize_t n = pread(fd, block, sizeof block, static_cast<off_t>(bytes->size()));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        bytes->insert(bytes->end(), block, block + n);
+    }
+}
+
+bool WriteAllAt(int fd, const unsigned char* bytes, std::size_t length, off_t offset) {
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t n = pwrite(fd, bytes + done, length - done, offset + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
         done += static_cast<std::size_t>(n);
     }
     return true;
@@ -70,27 +93,80 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Whether a renamed-in copy could stand for the file. Not for a link: the link would become a plain file
+// and the file it names would keep the old save. Not for a file of several names: the others would keep
+// it. Not for another user's file unless the process is root: the copy could not be given to the
+// file's owner, who could then no longer save. (A group the copy cannot take shows when it is given.)
+bool ReplaceCanKeepTheFile(const char* path, const struct stat& opened) {
+    struct stat named;
+    if (lstat(path, &named) != 0 || !S_ISREG(named.st_mode)) return false;
+    if (named.st_dev != opened.st_dev || named.st_ino != opened.st_ino) return false;
+    if (opened.st_nlink != 1) return false;
+    return geteuid() == 0 || opened.st_uid == geteuid();
+}
+
+enum class Replace { kDone, kCannot, kFailed };
+
 // The new contents land in a temporary file of the same folder, reach the disk, and then take the save
-// file's name in one step; the old file stays whole until that step.
-bool ReplaceFile(const std::string& path, const std::vector<unsigned char>& bytes, mode_t mode) {
-    std::string temporary = path + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) return false;
-    bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
-    if (close(fd) != 0) ok = false;
-    if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) {
+// file's name in one step; the old file stays whole until that step. kCannot where the folder, the
+// name or the owner does not allow it (the file is then to be updated in place); kFailed when the new
+// contents could not be written (the old file is left as it was).
+Replace ReplaceFile(int fd, const char* path, const struct stat& info, int* error) {
+    std::vector<unsigned char> bytes;
+    if (!ReadWholeFile(fd, &bytes)) return Replace::kCannot;
+    for (const StoredValue& stored : ValuesToStore())
+        PutInt32At(&bytes, static_cast<std::size_t>(stored.offset), stored.value);
+
+    std::string temporary = std::string(path) + ".XXXXXX";
+    const int copy = mkstemp(temporary.data());
+    if (copy < 0) return Replace::kCannot;
+    Replace result = Replace::kDone;
+    if (fchown(copy, info.st_uid, info.st_gid) != 0 || fchmod(copy, info.st_mode & 07777) != 0) {
+        result = Replace::kCannot;
+    } else if (!WriteAllAt(copy, bytes.data(), bytes.size(), 0) || fsync(copy) != 0) {
+        *error = errno;
+        // Without room for a second copy the file's own blocks may still take the few changed bytes.
+        result = (errno == ENOSPC || errno == EDQUOT) ? Replace::kCannot : Replace::kFailed;
+    }
+    if (close(copy) != 0 && result == Replace::kDone) {
+        *error = errno;
+        result = Replace::kFailed;
+    }
+    if (result == Replace::kDone && std::rename(temporary.c_str(), path) != 0) result = Replace::kCannot;
+    if (result != Replace::kDone) {
         unlink(temporary.c_str());
-        return false;
+        return result;
     }
     // The rename itself lasts only once the folder reaches the disk; a folder that cannot be synced
     // still holds the new file.
-    const int folder = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY);
+    const int folder = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         fsync(folder);
         close(folder);
     }
-    return true;
+    return Replace::kDone;
+}
+
+// What the file gets where it cannot be replaced: the flag and the settings written over the old ones,
+// through the open file, so that its name, links, owner and mode stay as they are.
+bool UpdateInPlace(int fd, int* error) {
+    for (const StoredValue& stored : ValuesToStore()) {
+        unsigned char bytes[4];
+        StoreLe32(bytes, static_cast<std::uint32_t>(stored.value));
+        if (!WriteAllAt(fd, bytes, sizeof bytes, stored.offset)) {
+            *error = errno;
+            return false;
+        }
+    }
+    if (fsync(fd) == 0) return true;
+    *error = errno;
+    return false;
+}
+
+void LogFailedSave(const char* path, const char* reason) {
+    const std::string line =
+        std::string("The key settings could not be saved to ") + path + ": " + reason + "\n";
+    WriteKitLog(line.c_str());
 }
 
 } // namespace
@@ -114,22 +190,26 @@ int ReadSaveData(std::FILE* file) {
 }
 
 int WriteSaveData(const char* path) {
-    std::FILE* file = std::fopen(path, "r+b");
-    if (file == nullptr) return 1;
-    std::vector<unsigned char> bytes;
+    // As "r+b" would: the file must exist and open for update; nothing is created.
+    const int fd = open(path, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return 1;
     struct stat info;
-    // Only a regular file can be replaced by renaming another over it.
-    const bool ok = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && ReadWholeFile(file, &bytes);
-    std::fclose(file);
-    if (!ok) return -1;
-    PutInt32At(&bytes, kFlagOffset, 1);
-    for (int k = 0; k < kStoredSettings; ++k)
-        PutInt32At(&bytes, static_cast<std::size_t>(StoredOffset(k)), ButtonSetting(kStoredRow[k]));
-    // A save file that is a link is replaced where it really lies, and the link stays.
-    std::string target = path;
-    if (char* real = realpath(path, nullptr)) {
-        target = real;
-        std::free(real);
+    int error = 0;
+    const char* reason = nullptr;
+    if (fstat(fd, &info) != 0) {
+        error = errno;
+    } else if (!S_ISREG(info.st_mode)) {
+        // A device or a pipe in the save file's place holds no save to update.
+        reason = "not a regular file";
+    } else {
+        const Replace replaced =
+            ReplaceCanKeepTheFile(path, info) ? ReplaceFile(fd, path, info, &error) : Replace::kCannot;
+        if (replaced == Replace::kDone || (replaced == Replace::kCannot && UpdateInPlace(fd, &error))) {
+            close(fd);
+            return 0;
+        }
     }
-    return ReplaceFile(target, bytes, info.st_mode & 07777) ? 0 : -1;
+    close(fd);
+    LogFailedSave(path, reason != nullptr ? reason : std::strerror(error));
+    return -1;
 }

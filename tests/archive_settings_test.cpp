@@ -1,5 +1,5 @@
-// The reader's settings: extension limits and default, the key string cut at 12 bytes and its flag,
-// and the archives-off flag notifying the routing switch only on a change.
+// The reader's settings: extension limits and default, the key string cut at 12 bytes and its flag.
+// How a change of the archives setting reaches the stream table is the file layer's (its tests).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,44 +50,6 @@ TEST(ArchiveSettings, KeyStringKeepsTwelveBytesAndItsFlag) {
     EXPECT_EQ(GetArchiveKeySet(), 1);
     EXPECT_STREQ(GetArchiveKeyForOpen(), "");
     SetArchiveKeyString(nullptr);
-}
-
-int g_judged = 0;
-int g_installed = 0;
-int g_offSeenByJudge = -1;
-int g_defaultInstalled = 1;
-
-TEST(ArchiveSettings, ArchivesOffNotifiesTheSwitchOnlyOnAChange) {
-    g_judged = g_installed = 0;
-    g_offSeenByJudge = -1;
-    g_defaultInstalled = 1;
-    SetArchivesOffFlag(0);
-    SetArchiveRoutingHooks(
-        [] {
-            ++g_judged;
-            g_offSeenByJudge = GetArchivesOff();
-            return g_defaultInstalled;
-        },
-        [] { ++g_installed; });
-    EXPECT_EQ(ChangeArchivesOff(0), 0); // no change: nothing is asked
-    EXPECT_EQ(g_judged, 0);
-    EXPECT_EQ(ChangeArchivesOff(1), 0);
-    EXPECT_EQ(GetArchivesOff(), 1);
-    EXPECT_EQ(g_judged, 1);
-    EXPECT_EQ(g_offSeenByJudge, 0); // judged while the old value held
-    EXPECT_EQ(g_installed, 1);
-    g_defaultInstalled = 0; // a caller's own table: the flag changes, the table stays
-    EXPECT_EQ(ChangeArchivesOff(5), 0);
-    EXPECT_EQ(GetArchivesOff(), 1);
-    EXPECT_EQ(g_judged, 1);
-    ChangeArchivesOff(0);
-    EXPECT_EQ(GetArchivesOff(), 0);
-    EXPECT_EQ(g_judged, 2);
-    EXPECT_EQ(g_installed, 1);
-    SetArchiveRoutingHooks(nullptr, nullptr);
-    ChangeArchivesOff(1);
-    EXPECT_EQ(GetArchivesOff(), 1);
-    SetArchivesOffFlag(0);
 }
 
 } // namespace

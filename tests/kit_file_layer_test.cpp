@@ -14,6 +14,14 @@
 
 namespace {
 
+// The table as the process found it, taken before any test runs. This suite never starts the kit, so
+// every test here runs before kit start-up.
+const StreamFunctionTable g_setAtProcessStart = InstalledStreamSet();
+
+bool SameSet(const StreamFunctionTable& a, const StreamFunctionTable& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 // Puts the table back whatever a test installed.
 class FileLayer : public ::testing::Test {
   protected:
@@ -129,6 +137,31 @@ TEST_F(FileLayer, SettingsReachTheArchiveReader) {
     EXPECT_EQ(GetArchiveKeySet(), 1);
     SetArchiveFileExtension(nullptr);
     SetArchiveKey(nullptr);
+}
+
+TEST_F(FileLayer, ArchivesSettingSwitchesTheTableBeforeKitStartUp) {
+    EXPECT_TRUE(SameSet(g_setAtProcessStart, kArchiveStreamSet));
+    ASSERT_EQ(GetArchivesOff(), 0);
+    SelectDefaultStreamSet(&kArchiveStreamSet); // as at process start, whatever an earlier test left
+
+    EXPECT_EQ(SetArchivesEnabled(0), 0);
+    EXPECT_TRUE(SameSet(InstalledStreamSet(), kPlainStreamSet));
+    EXPECT_EQ(IsDefaultStreamSet(), 1);
+    EXPECT_EQ(SetArchivesEnabled(5), 0); // any non-zero use turns archives on
+    EXPECT_EQ(GetArchivesOff(), 0);
+    EXPECT_TRUE(SameSet(InstalledStreamSet(), kArchiveStreamSet));
+    EXPECT_EQ(IsDefaultStreamSet(), 1);
+
+    // A caller's own table stays through both changes; only the flag follows the setting.
+    StreamFunctionTable own = kPlainStreamSet;
+    own.getCurrentDirectory = [](char*) { return 0; };
+    SelectDefaultStreamSet(&own);
+    SetArchivesEnabled(0);
+    EXPECT_EQ(GetArchivesOff(), 1);
+    EXPECT_TRUE(SameSet(InstalledStreamSet(), own));
+    SetArchivesEnabled(1);
+    EXPECT_EQ(GetArchivesOff(), 0);
+    EXPECT_TRUE(SameSet(InstalledStreamSet(), own));
 }
 
 } // namespace

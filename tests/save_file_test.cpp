@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <climits>
 #include <csignal>
 #include <filesystem>
 #include <set>
@@ -18,6 +19,7 @@
 #include <unistd.h>
 
 #include "game/key_table.h"
+#include "platform/core/kit_core.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -48,6 +50,42 @@ Bytes StoredFile(std::int32_t flag, std::int32_t z, std::int32_t x, std::int32_t
     return WithValues(Bytes(40, 0xA5), flag, z, x, c, space, a);
 }
 
+std::set<std::string> Names(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// Collects what is written to the kit's log while it lives.
+struct LogCapture {
+    LogCapture() {
+        SetKitLogObserver(
+            [](const char* text, void* user) { static_cast<LogCapture*>(user)->lines.push_back(text); },
+            this);
+    }
+    ~LogCapture() { SetKitLogObserver(nullptr, nullptr); }
+    std::vector<std::string> lines;
+};
+
+// A user id of nobody on the machine, under which root makes a save that permissions bind.
+constexpr uid_t kPlayer = 65533;
+
+// While it lives, root acts as the given user (effective id only, so it can come back); anyone else
+// stays who they are, already bound by permissions.
+class EffectiveUser {
+  public:
+    explicit EffectiveUser(uid_t uid) : switched_(geteuid() == 0 && seteuid(uid) == 0) {}
+    ~EffectiveUser() {
+        if (switched_) seteuid(0);
+    }
+    EffectiveUser(const EffectiveUser&) = delete;
+    EffectiveUser& operator=(const EffectiveUser&) = delete;
+
+  private:
+    bool switched_;
+};
+
 class SaveFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -73,12 +111,7 @@ class SaveFileTest : public ::testing::Test {
                 ButtonSetting(3), ButtonSetting(4), ButtonSetting(5)};
     }
     // The names in the save file's folder: a save leaves no temporary file behind.
-    std::set<std::string> Entries() const {
-        std::set<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder_.path()))
-            names.insert(entry.path().filename().string());
-        return names;
-    }
+    std::set<std::string> Entries() const { return Names(folder_.path()); }
 
     ScratchFolder folder_;
     std::string path_;
@@ -142,12 +175,18 @@ TEST_F(SaveFileTest, WriteChangesOnlyTheNamedBytesAndReadsBack) {
         const int settings[6] = {20, 19, 5, 6, 7, 18}; // Z, X, C, A, S, SPACE
         for (int i = 0; i < 6; ++i) ButtonSetting(i) = settings[i];
 
+        struct stat before;
+        ASSERT_EQ(stat(path_.c_str(), &before), 0);
         EXPECT_EQ(WriteSaveData(path_.c_str()), 0);
         EXPECT_EQ(ReadFile(), c.expected);
         EXPECT_EQ(Entries(), std::set<std::string>{"save_data.dat"});
         struct stat info;
         ASSERT_EQ(stat(path_.c_str(), &info), 0);
-        EXPECT_EQ(info.st_mode & 07777, 0640u); // the replacement keeps the file's permissions
+        EXPECT_NE(info.st_ino, before.st_ino) << "a file of one name is replaced whole";
+        // The replacement keeps the file's permissions and owner.
+        EXPECT_EQ(info.st_mode & 07777, 0640u);
+        EXPECT_EQ(info.st_uid, before.st_uid);
+        EXPECT_EQ(info.st_gid, before.st_gid);
 
         for (int i = 0; i < 6; ++i) ButtonSetting(i) = 11;
         std::FILE* file = std::fopen(path_.c_str(), "rb");
@@ -157,19 +196,65 @@ TEST_F(SaveFileTest, WriteChangesOnlyTheNamedBytesAndReadsBack) {
     }
 }
 
-TEST_F(SaveFileTest, ASaveFileLinkStaysALinkToTheSavedFile) {
-    WriteFile(Bytes(40, 0));
-    ASSERT_EQ(std::rename(path_.c_str(), folder_.File("kept.dat").c_str()), 0);
-    ASSERT_EQ(symlink("kept.dat", path_.c_str()), 0);
-    ButtonSetting(0) = 19;
-    EXPECT_EQ(WriteSaveData(path_.c_str()), 0);
-    EXPECT_TRUE(std::filesystem::is_symlink(path_));
-    EXPECT_EQ(ReadFile()[14], 19);
-    EXPECT_EQ(Entries(), (std::set<std::string>{"kept.dat", "save_data.dat"}));
+// Where a renamed-in copy could not stand for the file, the values are written into the file itself:
+// the same file under every name, its links and mode as they were, and no temporary file left.
+TEST_F(SaveFileTest, WhereAReplacementCannotStandForTheFileItIsUpdatedInPlace) {
+    struct Case {
+        const char* name;
+        std::string saveName;  // the name the save is made under
+        const char* keptName;  // the file's own name when the save name is a link to it, else none
+        const char* otherName; // a second hard link to the file, or none
+    };
+    // Its temporary name (the name and 7 bytes) is longer than a folder entry may be.
+    const std::string longName = std::string(NAME_MAX - 4, 's') + ".dat";
+    const Case cases[] = {
+        {"a second name", "save_data.dat", nullptr, "backup.dat"},
+        {"a symbolic link", "save_data.dat", "kept.dat", nullptr},
+        {"no room for the temporary name", longName, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        const std::string path = folder.File(c.saveName);
+        const std::string real = c.keptName != nullptr ? folder.File(c.keptName) : path;
+        ASSERT_TRUE(WriteFileBytes(real, StoredFile(0, 9, 10, 11, 12, 13)));
+        ASSERT_EQ(chmod(real.c_str(), 0604), 0);
+        if (c.keptName != nullptr) {
+            ASSERT_EQ(symlink(c.keptName, path.c_str()), 0);
+        }
+        if (c.otherName != nullptr) {
+            ASSERT_EQ(link(real.c_str(), folder.File(c.otherName).c_str()), 0);
+        }
+        struct stat before;
+        ASSERT_EQ(stat(real.c_str(), &before), 0);
+        const std::set<std::string> entries = Names(folder.path());
+
+        const int settings[6] = {20, 19, 5, 6, 7, 18}; // Z, X, C, A, S, SPACE
+        for (int i = 0; i < 6; ++i) ButtonSetting(i) = settings[i];
+        EXPECT_EQ(WriteSaveData(path.c_str()), 0);
+
+        struct stat after;
+        ASSERT_EQ(stat(real.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_nlink, before.st_nlink);
+        EXPECT_EQ(after.st_mode & 07777, 0604u);
+        EXPECT_EQ(std::filesystem::is_symlink(path), c.keptName != nullptr);
+        EXPECT_EQ(Names(folder.path()), entries);
+        for (const char* name : {c.saveName.c_str(), c.keptName, c.otherName}) {
+            if (name == nullptr) continue;
+            for (int i = 0; i < 6; ++i) ButtonSetting(i) = 11;
+            std::FILE* file = std::fopen(folder.File(name).c_str(), "rb");
+            ASSERT_NE(file, nullptr) << name;
+            EXPECT_EQ(ReadSaveData(file), 0) << name;
+            EXPECT_EQ(Settings(), (std::vector<int>{20, 19, 5, 6, 11, 18})) << name;
+        }
+    }
 }
 
 TEST_F(SaveFileTest, AMissingSaveFileIsNotCreated) {
+    LogCapture log;
     EXPECT_EQ(WriteSaveData(path_.c_str()), 1);
+    EXPECT_TRUE(log.lines.empty()) << "nothing to save is no failure";
     EXPECT_TRUE(Entries().empty());
     // A folder in the save file's place cannot be updated either, and stays as it is.
     ASSERT_EQ(mkdir(path_.c_str(), 0755), 0);
@@ -179,11 +264,12 @@ TEST_F(SaveFileTest, AMissingSaveFileIsNotCreated) {
 }
 
 // A write that fails part-way (here the process's file size limit, which holds for root too) is
-// reported, and the old save stays whole with no temporary file left beside it.
+// reported, in the kit's log as well, and the old save stays whole with no temporary file beside it.
 TEST_F(SaveFileTest, AFailedWriteLeavesTheOldFileIntact) {
     const Bytes original = StoredFile(1, 9, 10, 11, 12, 13);
     WriteFile(original);
     ButtonSetting(0) = 20;
+    LogCapture log;
 
     struct rlimit saved;
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -198,13 +284,69 @@ TEST_F(SaveFileTest, AFailedWriteLeavesTheOldFileIntact) {
     EXPECT_EQ(result, -1);
     EXPECT_EQ(ReadFile(), original);
     EXPECT_EQ(Entries(), std::set<std::string>{"save_data.dat"});
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find(path_), std::string::npos) << log.lines[0];
+    EXPECT_EQ(log.lines[0].find('\n'), log.lines[0].size() - 1) << "one line";
+}
+
+// The folder takes no new file from the user who saves, so no temporary file can be made beside the save.
+// As root, whom no permission binds, the save is made as another user who owns the file.
+TEST_F(SaveFileTest, AFolderThatTakesNoNewFileStillGetsTheSave) {
+    WriteFile(StoredFile(0, 9, 10, 11, 12, 13));
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(path_.c_str(), kPlayer, static_cast<gid_t>(-1)), 0);
+    }
+    ASSERT_EQ(chmod(folder_.path().c_str(), 0555), 0);
+    struct stat before;
+    ASSERT_EQ(stat(path_.c_str(), &before), 0);
+    ButtonSetting(0) = 20;
+    int result;
+    {
+        const EffectiveUser player(kPlayer);
+        result = WriteSaveData(path_.c_str());
+    }
+    chmod(folder_.path().c_str(), 0700);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadFile(), StoredFile(1, 20, 17, 17, 17, 17));
+    EXPECT_EQ(Entries(), std::set<std::string>{"save_data.dat"});
+    struct stat after;
+    ASSERT_EQ(stat(path_.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+}
+
+// Cases that need what a machine may lack, each saying which.
+class SaveFileOptional : public SaveFileTest {};
+
+// Needs root to give the save file to one user and save it as another.
+TEST_F(SaveFileOptional, ASaveSharedWithItsOwnerKeepsTheOwner) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+    const uid_t owner = 65534;
+    WriteFile(StoredFile(0, 9, 10, 11, 12, 13));
+    // A folder and a file anyone may write: the player's own copy could take the file's place.
+    ASSERT_EQ(chmod(folder_.path().c_str(), 0777), 0);
+    ASSERT_EQ(chown(path_.c_str(), owner, 0), 0);
+    ASSERT_EQ(chmod(path_.c_str(), 0666), 0);
+    ButtonSetting(0) = 20;
+    int result;
+    {
+        const EffectiveUser player(kPlayer);
+        result = WriteSaveData(path_.c_str());
+    }
+    EXPECT_EQ(result, 0);
+    struct stat info;
+    ASSERT_EQ(stat(path_.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, owner);
+    EXPECT_EQ(info.st_gid, 0u);
+    EXPECT_EQ(info.st_mode & 07777, 0666u);
+    EXPECT_EQ(ReadFile(), StoredFile(1, 20, 17, 17, 17, 17));
+    EXPECT_EQ(Entries(), std::set<std::string>{"save_data.dat"});
 }
 
 // Needs the system's always-full device.
-TEST(SaveFileOptional, ASaveFileThatIsNoRegularFileIsRefused) {
+TEST_F(SaveFileOptional, ASaveFileThatIsNoRegularFileIsRefused) {
     // /dev/full opens for update, but a device cannot be replaced by a file: nothing is written.
     if (access("/dev/full", R_OK | W_OK) != 0) GTEST_SKIP() << "/dev/full is not available";
-    InitInputTable();
     EXPECT_EQ(WriteSaveData("/dev/full"), -1);
 }
 

@@ -505,7 +505,6 @@ class RoutingTest : public ArchiveStreamTest {
     void SetUp() override {
         ArchiveStreamTest::SetUp();
         saved_ = InstalledStreamSet();
-        StartStreamRouting();
         SetArchivesOffFlag(0);
     }
     void TearDown() override {

@@ -1,7 +1,9 @@
 // The kit's public archive settings; the archive reader stores them and reads them when it next needs them.
 #include "archive/archive_settings.h"
 #include "platform/file/kit_archive_settings.h"
+#include "platform/file/kit_stream_routing.h"
 
+// The switch takes the change, before kit start-up as after it: the default set follows at once.
 int SetArchivesEnabled(int use) {
     return ChangeArchivesOff(use == 0 ? 1 : 0);
 }

@@ -17,7 +17,6 @@ int KitFileLayerStart() {
     // The archive layer first (its lock, and archives no file uses closed), then the default stream set for
     // the archives setting, so that the directory is saved through the set that will serve the game.
     InitArchiveLayer();
-    StartStreamRouting();
     SelectDefaultStreamSet(nullptr);
     std::memset(g_savedDirectory, 0, sizeof g_savedDirectory);
     KitGetCurrentDirectory(g_savedDirectory);

@@ -7,9 +7,11 @@
 // The archive reader's set: every open looks for an archive covering the path first.
 extern const StreamFunctionTable kArchiveStreamSet;
 
-// Registers the switch with the archive settings, so that a change of the archives setting installs the
-// new default set; the file layer's start-up calls it. 0.
-int StartStreamRouting();
+// A change of the archives-off flag (SetArchivesEnabled forwards here with off = (use == 0)): the table
+// is judged while the old value still holds, the new value is stored, and the default set for it is
+// installed if the table had held the default set. A caller's own set stays. Nothing happens when the
+// value does not change. Needs no kit start-up: the table serves from process start. 0.
+int ChangeArchivesOff(int off);
 
 // Copies the given set into the table, or installs the default set for the archives setting. 0.
 int SelectDefaultStreamSet(const StreamFunctionTable* table);

@@ -4,7 +4,7 @@
 #include "archive/directory_search.h"
 #include "archive/stream_operations.h"
 
-const StreamFunctionTable kArchiveStreamSet = {
+constexpr StreamFunctionTable kArchiveStreamSet = {
     StreamOpen,
     StreamClose,
     StreamTell,
@@ -25,21 +25,12 @@ const StreamFunctionTable& DefaultSet() {
     return GetArchivesOff() ? kPlainStreamSet : kArchiveStreamSet;
 }
 
-void InstallDefaultSet() {
-    SelectDefaultStreamSet(nullptr);
-}
-
-// The archive-aware set serves files from the start, even before the kit starts; kit start-up then
-// installs the default set for the archives setting.
+// The archive-aware set serves files from process start, before the kit starts. Being copied from a
+// constexpr set, the table is filled at compile time: no start-up code of another file can find it empty.
+// A change of the archives setting and kit start-up install the default set for the setting.
 StreamFunctionTable g_installedSet = kArchiveStreamSet;
 
 } // namespace
-
-int StartStreamRouting() {
-    // A change of the archives setting asks the switch, so the default set follows the setting.
-    SetArchiveRoutingHooks(IsDefaultStreamSet, InstallDefaultSet);
-    return 0;
-}
 
 const StreamFunctionTable& InstalledStreamSet() {
     return g_installedSet;
@@ -60,4 +51,13 @@ int IsDefaultStreamSet() {
             t.findNext == d.findNext && t.findClose == d.findClose)
                ? 1
                : 0;
+}
+
+int ChangeArchivesOff(int off) {
+    const int value = off != 0 ? 1 : 0;
+    if (value == GetArchivesOff()) return 0;
+    const int wasDefault = IsDefaultStreamSet();
+    SetArchivesOffFlag(value);
+    if (wasDefault == 1) SelectDefaultStreamSet(nullptr);
+    return 0;
 }
