@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -93,10 +94,10 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Whether a renamed-in copy could stand for the file. Not for a link: the link would become a plain file
-// and the file it names would keep the old save. Not for a file of several names: the others would keep
-// it. Not for another user's file unless the process is root: the copy could not be given to the
-// file's owner, who could then no longer save. (A group the copy cannot take shows when it is given.)
+// Whether a renamed-in copy could stand for the file at path (links already followed). Not for a file of
+// several names: the others would keep it. Not for another user's file unless the process is root: the copy
+// could not be given to the file's owner, who could then no longer save. (A group the copy cannot take shows
+// when it is given.)
 bool ReplaceCanKeepTheFile(const char* path, const struct stat& opened) {
     struct stat named;
     if (lstat(path, &named) != 0 || !S_ISREG(named.st_mode)) return false;
@@ -202,8 +203,15 @@ int WriteSaveData(const char* path) {
         // A device or a pipe in the save file's place holds no save to update.
         reason = "not a regular file";
     } else {
-        const Replace replaced =
-            ReplaceCanKeepTheFile(path, info) ? ReplaceFile(fd, path, info, &error) : Replace::kCannot;
+        // A save file that is a link is replaced where it really lies, and the link stays.
+        std::string target = path;
+        if (char* real = realpath(path, nullptr)) {
+            target = real;
+            std::free(real);
+        }
+        const Replace replaced = ReplaceCanKeepTheFile(target.c_str(), info)
+                                     ? ReplaceFile(fd, target.c_str(), info, &error)
+                                     : Replace::kCannot;
         if (replaced == Replace::kDone || (replaced == Replace::kCannot && UpdateInPlace(fd, &error))) {
             close(fd);
             return 0;

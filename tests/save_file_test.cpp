@@ -202,26 +202,21 @@ TEST_F(SaveFileTest, WhereAReplacementCannotStandForTheFileItIsUpdatedInPlace) {
     struct Case {
         const char* name;
         std::string saveName;  // the name the save is made under
-        const char* keptName;  // the file's own name when the save name is a link to it, else none
         const char* otherName; // a second hard link to the file, or none
     };
     // Its temporary name (the name and 7 bytes) is longer than a folder entry may be.
     const std::string longName = std::string(NAME_MAX - 4, 's') + ".dat";
     const Case cases[] = {
-        {"a second name", "save_data.dat", nullptr, "backup.dat"},
-        {"a symbolic link", "save_data.dat", "kept.dat", nullptr},
-        {"no room for the temporary name", longName, nullptr, nullptr},
+        {"a second name", "save_data.dat", "backup.dat"},
+        {"no room for the temporary name", longName, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchFolder folder;
         const std::string path = folder.File(c.saveName);
-        const std::string real = c.keptName != nullptr ? folder.File(c.keptName) : path;
+        const std::string& real = path;
         ASSERT_TRUE(WriteFileBytes(real, StoredFile(0, 9, 10, 11, 12, 13)));
         ASSERT_EQ(chmod(real.c_str(), 0604), 0);
-        if (c.keptName != nullptr) {
-            ASSERT_EQ(symlink(c.keptName, path.c_str()), 0);
-        }
         if (c.otherName != nullptr) {
             ASSERT_EQ(link(real.c_str(), folder.File(c.otherName).c_str()), 0);
         }
@@ -238,9 +233,8 @@ TEST_F(SaveFileTest, WhereAReplacementCannotStandForTheFileItIsUpdatedInPlace) {
         EXPECT_EQ(after.st_ino, before.st_ino);
         EXPECT_EQ(after.st_nlink, before.st_nlink);
         EXPECT_EQ(after.st_mode & 07777, 0604u);
-        EXPECT_EQ(std::filesystem::is_symlink(path), c.keptName != nullptr);
         EXPECT_EQ(Names(folder.path()), entries);
-        for (const char* name : {c.saveName.c_str(), c.keptName, c.otherName}) {
+        for (const char* name : {c.saveName.c_str(), c.otherName}) {
             if (name == nullptr) continue;
             for (int i = 0; i < 6; ++i) ButtonSetting(i) = 11;
             std::FILE* file = std::fopen(folder.File(name).c_str(), "rb");
@@ -249,6 +243,32 @@ TEST_F(SaveFileTest, WhereAReplacementCannotStandForTheFileItIsUpdatedInPlace) {
             EXPECT_EQ(Settings(), (std::vector<int>{20, 19, 5, 6, 11, 18})) << name;
         }
     }
+}
+
+// A save name that is a symbolic link: the file it names is replaced whole, and the link stays a link.
+TEST_F(SaveFileTest, ASaveThroughALinkReplacesTheFileItNames) {
+    ScratchFolder folder;
+    const std::string link = folder.File("save_data.dat");
+    const std::string real = folder.File("kept.dat");
+    ASSERT_TRUE(WriteFileBytes(real, StoredFile(0, 9, 10, 11, 12, 13)));
+    ASSERT_EQ(chmod(real.c_str(), 0604), 0);
+    ASSERT_EQ(symlink("kept.dat", link.c_str()), 0);
+    const std::set<std::string> entries = Names(folder.path());
+
+    const int settings[6] = {20, 19, 5, 6, 7, 18}; // Z, X, C, A, S, SPACE
+    for (int i = 0; i < 6; ++i) ButtonSetting(i) = settings[i];
+    EXPECT_EQ(WriteSaveData(link.c_str()), 0);
+
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    struct stat after;
+    ASSERT_EQ(stat(real.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, 0604u);
+    EXPECT_EQ(Names(folder.path()), entries) << "no temporary file left";
+    for (int i = 0; i < 6; ++i) ButtonSetting(i) = 11;
+    std::FILE* file = std::fopen(real.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(ReadSaveData(file), 0);
+    EXPECT_EQ(Settings(), (std::vector<int>{20, 19, 5, 6, 11, 18}));
 }
 
 TEST_F(SaveFileTest, AMissingSaveFileIsNotCreated) {
