@@ -328,4 +328,36 @@ TEST(ArchiveOpen, NameRunningPastItsRecordIsRefused) {
     }
 }
 
+// Entries that share a name record: a 16 MiB table whose every entry names one record of the largest
+// length opens, from a file and from memory, as it always has. A record found sound for one entry
+// vouches only for its own offset: an entry naming a place inside it is checked on its own and refused.
+TEST(ArchiveOpen, SharedNameRecordsKeepTheirResult) {
+    ScratchFolder temp;
+    const std::vector<std::uint8_t> longest = hostile_archive::NameRecord(
+        std::vector<std::uint8_t>(hostile_archive::kLongestNameUnits * 4 - 1, 'A'),
+        std::vector<std::uint8_t>(hostile_archive::kLongestNameUnits * 4 - 1, 'a'));
+    std::vector<std::uint32_t> intoTheRecord(1000, 0);
+    intoTheRecord.push_back(4); // its units and checksum read from the upper-case name
+    struct {
+        const char* what;
+        std::vector<std::uint8_t> image;
+        bool opens;
+    } cases[] = {
+        {"16 MiB naming the longest record", hostile_archive::LongestNameTableImage(std::size_t{16} << 20),
+         true},
+        {"an entry naming a place inside it", hostile_archive::ImageFromNameTable(longest, intoTheRecord),
+         false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFileBytes(temp.File("s.dat"), c.image);
+        ArchiveContext context;
+        ClearArchiveContext(&context);
+        EXPECT_EQ(OpenArchiveStreaming(&context, temp.File("s.dat").c_str(), nullptr), c.opens ? 0 : -1);
+        CloseAndClearArchive(&context);
+        EXPECT_EQ(OpenArchiveFromMemory(&context, c.image.data(), c.image.size(), nullptr), c.opens ? 0 : -1);
+        CloseAndClearArchive(&context);
+    }
+}
+
 } // namespace
