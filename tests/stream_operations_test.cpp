@@ -331,6 +331,35 @@ TEST_F(ArchiveStreamTest, DeepInstallFolderReadsFromItsArchives) {
     fs::current_path(folder_);
 }
 
+// An archive whose tree runs 131 folders deep: its member paths are longer than 255 bytes, and both
+// its root member and its deepest one read through the stream operations.
+TEST_F(ArchiveStreamTest, DeepTreeInAnArchiveReadsToItsBottom) {
+    constexpr int kLevels = 131;
+    ArchiveWriterNode node = Folder("d", {File("l", Bytes("deepest"))});
+    std::string deepest = "Deep/d/";
+    for (int i = 1; i < kLevels; ++i) {
+        std::vector<ArchiveWriterNode> children;
+        children.push_back(std::move(node));
+        node = Folder("d", std::move(children));
+        deepest += "d/";
+    }
+    deepest += "l";
+    std::vector<ArchiveWriterNode> members;
+    members.push_back(File("r", Bytes("root")));
+    members.push_back(std::move(node));
+    WriteArchive("Deep.dat", std::move(members));
+    ASSERT_GT(deepest.size(), 255u);
+    for (const auto& [path, text] :
+         {std::pair<std::string, std::string>{"Deep/r", "root"}, {deepest, "deepest"}}) {
+        const std::uintptr_t h = StreamOpen(path.c_str(), 0, 1, 0);
+        ASSERT_NE(h, 0u) << path;
+        char bytes[16] = {};
+        EXPECT_EQ(StreamRead(bytes, 1, sizeof bytes, h), text.size());
+        EXPECT_EQ(std::string(bytes, text.size()), text);
+        EXPECT_EQ(StreamClose(h), 0);
+    }
+}
+
 // Only folders the caller named are looked at for an archive. An archive beside a folder that merely
 // holds the game, in any letter case, neither stands in for the game's data nor hides its plain files;
 // named by the path, the same archive is used.
