@@ -11,14 +11,28 @@
 
 namespace {
 
-void XorTree(ArchiveContext* context, const std::uint8_t* directory, int depth) {
-    if (depth > kArchiveMaxDirectoryDepth) return;
-    const ArchiveDirectoryRecord record = LoadArchiveDirectoryRecord(directory);
-    for (std::uint32_t i = 0; i < record.entryCount; ++i) {
+// The walk keeps its own stack, one level per directory from `top` down: trees may be as deep as paths
+// allow, deeper than a recursion should go. Below kArchiveMaxDirectoryDepth nothing is walked; opened
+// archives have no directory there.
+void XorTree(ArchiveContext* context, const std::uint8_t* top) {
+    struct Level {
+        std::uint32_t directory; // offset in the directory table; the level of `top` does not use it
+        std::uint32_t next;      // the next entry to visit
+    };
+    Level levels[kArchiveMaxDirectoryDepth + 1];
+    levels[0] = {0, 0};
+    int depth = 0;
+    while (depth >= 0) {
+        Level& level = levels[depth];
+        const std::uint8_t* directory = depth == 0 ? top : context->directoryTable + level.directory;
+        if (level.next >= LoadArchiveDirectoryRecord(directory).entryCount) {
+            --depth;
+            continue;
+        }
         const ArchiveFileEntry entry =
-            LoadArchiveFileEntry(ArchiveDirectoryEntry(context, directory, i), context->version);
+            LoadArchiveFileEntry(ArchiveDirectoryEntry(context, directory, level.next++), context->version);
         if (entry.attributes & kArchiveDirectoryAttribute) {
-            XorTree(context, context->directoryTable + entry.dataAddress, depth + 1);
+            if (depth < kArchiveMaxDirectoryDepth) levels[++depth] = {entry.dataAddress, 0};
             continue;
         }
         if (entry.dataSize == 0) continue;
@@ -34,7 +48,7 @@ void XorTree(ArchiveContext* context, const std::uint8_t* directory, int depth) 
 int XorFileDataTree(ArchiveContext* context, const std::uint8_t* directory) {
     if (context == nullptr || !context->inMemory) return -1;
     if (context->version < 5) return 0;
-    XorTree(context, directory, 0);
+    XorTree(context, directory);
     return 0;
 }
 

@@ -95,11 +95,8 @@ int AcquireArchive(int hint, const char* upperPath, const char* openPath, bool p
     auto* slot = static_cast<ArchiveSlot*>(AllocateKitMemory(sizeof(ArchiveSlot), kModule, __LINE__));
     if (slot == nullptr) return -1;
     std::memset(slot, 0, sizeof(*slot));
-    const bool opened = OpenCollectingOnExhaustion([&] {
-        ClearArchiveContext(&slot->context);
-        return OpenArchiveStreaming(&slot->context, openPath, GetArchiveKeyForOpen()) == 0;
-    });
-    if (!opened) {
+    ClearArchiveContext(&slot->context);
+    if (OpenArchiveStreaming(&slot->context, openPath, GetArchiveKeyForOpen()) != 0) {
         CloseAndClearArchive(&slot->context);
         FreeKitMemory(slot);
         return -1;

@@ -11,11 +11,13 @@
 namespace {
 
 struct Scratch {
-    std::uint8_t* visited = nullptr; // one bit per byte offset of the directory table
-    std::uint32_t* order = nullptr;  // directories in the order they were reached
+    std::uint8_t* visited = nullptr;    // one bit per byte offset of the directory table
+    std::uint32_t* order = nullptr;     // directories in the order they were reached
+    std::uint8_t* namesFound = nullptr; // one bit per byte offset of the table region: a sound name record
     ~Scratch() {
         FreeKitMemory(visited);
         FreeKitMemory(order);
+        FreeKitMemory(namesFound);
     }
 };
 
@@ -38,6 +40,16 @@ bool NameRecordFits(const ArchiveContext* context, std::uint32_t nameOffset) {
     // a table whose entries all name one record linear in the table's size.
     const std::uint64_t bound = std::min<std::uint64_t>(units * 4, size - storedName);
     return std::memchr(context->nameTable + storedName, 0, static_cast<std::size_t>(bound)) != nullptr;
+}
+
+// Entries may share a name record, so each record is checked once: a table whose every entry names
+// one record of the largest length then costs no more than a table of as many short names.
+bool NameRecordChecked(const ArchiveContext* context, std::uint8_t* namesFound, std::uint32_t nameOffset) {
+    if (nameOffset >= context->tableSize) return false;
+    if (Visited(namesFound, nameOffset)) return true;
+    if (!NameRecordFits(context, nameOffset)) return false;
+    MarkVisited(namesFound, nameOffset);
+    return true;
 }
 
 bool StoredBytesFit(const ArchiveContext* context, const ArchiveFileEntry& entry) {
@@ -72,8 +84,11 @@ int ValidateArchiveTables(const ArchiveContext* context) {
         static_cast<std::size_t>(directoryTableLength / 8 + 1), kArchiveModuleName, __LINE__));
     scratch.order = static_cast<std::uint32_t*>(AllocateKitMemory(
         static_cast<std::size_t>(directoryLimit) * sizeof(std::uint32_t), kArchiveModuleName, __LINE__));
-    if (scratch.visited == nullptr || scratch.order == nullptr) return -1;
+    scratch.namesFound = static_cast<std::uint8_t*>(
+        AllocateKitMemory(static_cast<std::size_t>(tableSize / 8 + 1), kArchiveModuleName, __LINE__));
+    if (scratch.visited == nullptr || scratch.order == nullptr || scratch.namesFound == nullptr) return -1;
     FillBytes(scratch.visited, 0, static_cast<std::size_t>(directoryTableLength / 8 + 1));
+    FillBytes(scratch.namesFound, 0, static_cast<std::size_t>(tableSize / 8 + 1));
 
     std::uint64_t reached = 0;
     std::uint64_t entriesSeen = 0;
@@ -100,7 +115,7 @@ int ValidateArchiveTables(const ArchiveContext* context) {
             const std::uint8_t* bytes =
                 context->fileTable + record.firstEntryOffset + std::size_t{i} * entrySize;
             const ArchiveFileEntry entry = LoadArchiveFileEntry(bytes, context->version);
-            if (!NameRecordFits(context, entry.nameOffset)) return -1;
+            if (!NameRecordChecked(context, scratch.namesFound, entry.nameOffset)) return -1;
             if ((entry.attributes & kArchiveDirectoryAttribute) == 0) {
                 if (!StoredBytesFit(context, entry)) return -1;
                 continue;

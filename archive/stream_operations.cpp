@@ -83,10 +83,8 @@ std::uintptr_t StreamOpen(const char* path, int cacheFlag, int /*third*/, int as
     if (LocateArchiveForPath(path, &record->archiveIndex, nullptr, memberPath) == 0) {
         record->isArchive = 1;
         ArchiveSlot* archive = GetArchiveSlot(record->archiveIndex);
-        const bool opened =
-            archive != nullptr && OpenCollectingOnExhaustion([&] {
-                return OpenArchiveFileStream(&record->stream, &archive->context, memberPath, asyncFlag) == 0;
-            });
+        const bool opened = archive != nullptr && OpenArchiveFileStream(&record->stream, &archive->context,
+                                                                        memberPath, asyncFlag) == 0;
         if (!opened) {
             // The archive that covers the folder decides: a plain file beside it is not tried.
             ReleaseArchive(record->archiveIndex);
@@ -96,11 +94,8 @@ std::uintptr_t StreamOpen(const char* path, int cacheFlag, int /*third*/, int as
         }
     } else {
         record->isArchive = 0;
-        const bool opened = OpenCollectingOnExhaustion([&] {
-            record->plainFile = PlainFileOpen(path, cacheFlag, 1, asyncFlag);
-            return record->plainFile != nullptr;
-        });
-        if (!opened) {
+        record->plainFile = PlainFileOpen(path, cacheFlag, 1, asyncFlag);
+        if (record->plainFile == nullptr) {
             FreeKitMemory(record);
             return 0;
         }

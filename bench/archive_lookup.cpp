@@ -96,13 +96,11 @@ void StreamOpenMemberOtherCase(benchmark::State& state) {
 }
 BENCHMARK(StreamOpenMemberOtherCase);
 
-// A 16 MiB table region whose every entry names one record with a long stored name: range(0) bytes
-// before its zero. The open is refused or accepted; either way its checks must stay linear in the table.
-void OpenHostileNameTable(benchmark::State& state) {
-    const std::string folder = MakeScratchFolder("qm_bench_hostile");
-    const std::string path = folder + "/hostile.dat";
-    WriteFileBytes(path, hostile_archive::NameTableImage(std::size_t{16} << 20,
-                                                         static_cast<std::size_t>(state.range(0))));
+// Opens the archive file `image` as often as the benchmark runs; the label says whether it opened.
+void OpenArchiveImage(benchmark::State& state, const char* name, const std::vector<std::uint8_t>& image) {
+    const std::string folder = MakeScratchFolder(name);
+    const std::string path = folder + "/table.dat";
+    WriteFileBytes(path, image);
     int opened = 0;
     for (auto _ : state) {
         ArchiveContext context;
@@ -112,7 +110,30 @@ void OpenHostileNameTable(benchmark::State& state) {
     }
     state.SetLabel(opened ? "opened" : "refused");
 }
+
+constexpr std::size_t kHostileTableSize = std::size_t{16} << 20;
+
+// A 16 MiB table region whose every entry names one record with a long stored name: range(0) bytes
+// before its zero. The open is refused or accepted; either way its checks must stay linear in the table.
+void OpenHostileNameTable(benchmark::State& state) {
+    OpenArchiveImage(
+        state, "qm_bench_hostile",
+        hostile_archive::NameTableImage(kHostileTableSize, static_cast<std::size_t>(state.range(0))));
+}
 BENCHMARK(OpenHostileNameTable)->Arg(1000)->Arg(65536)->Unit(benchmark::kMillisecond);
+
+// A 16 MiB table region whose every entry names one record of the largest length a name can have,
+// against a plain table of the same size in which every entry has a name of its own: each distinct
+// record is checked once, so the two cost about the same.
+void OpenLongestNameTable(benchmark::State& state) {
+    OpenArchiveImage(state, "qm_bench_longest", hostile_archive::LongestNameTableImage(kHostileTableSize));
+}
+BENCHMARK(OpenLongestNameTable)->Unit(benchmark::kMillisecond);
+
+void OpenPlainNameTable(benchmark::State& state) {
+    OpenArchiveImage(state, "qm_bench_plain_names", hostile_archive::PlainNameTableImage(kHostileTableSize));
+}
+BENCHMARK(OpenPlainNameTable)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

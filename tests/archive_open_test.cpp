@@ -27,6 +27,32 @@ bool IsAllZero(const ArchiveContext& context) {
     return true;
 }
 
+// A version 5 archive: "r" at the root and a chain of `levels` folders "d" below it, the deepest
+// holding "l", whose path is 2 x levels + 1 bytes long.
+std::vector<std::uint8_t> DeepArchive(int levels) {
+    ArchiveWriterNode node = Folder("d", {File("l", Bytes("deepest"))});
+    for (int i = 1; i < levels; ++i) {
+        std::vector<ArchiveWriterNode> children;
+        children.push_back(std::move(node));
+        node = Folder("d", std::move(children));
+    }
+    std::vector<ArchiveWriterNode> top;
+    top.push_back(File("r", Bytes("root")));
+    top.push_back(std::move(node));
+    ArchiveWriterOptions options;
+    options.keyString = kKey;
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(BuildArchiveImage(Folder("", std::move(top)), options, &bytes, &error)) << error;
+    return bytes;
+}
+
+std::string DeepestPath(int levels) {
+    std::string path;
+    for (int i = 0; i < levels; ++i) path += "d/";
+    return path + "l";
+}
+
 // root: A/ (in), x (100 bytes). Entries: A, x, then A's "in"; directory records: root at 0, A at 16.
 std::vector<std::uint8_t> SmallArchive(int version, bool fallback = false) {
     ArchiveWriterOptions options;
@@ -240,16 +266,7 @@ std::vector<DamageCase> DamageCases() {
                          XorWithArchiveKey(region, tableSize, 0, &key);
                          return bytes;
                      }});
-    cases.push_back({"deeper than any path can name", [] {
-                         ArchiveWriterNode node = File("leaf", Bytes("deep"));
-                         for (int i = 0; i < 130; ++i) node = Folder("d", {node});
-                         ArchiveWriterOptions options;
-                         options.keyString = kKey;
-                         std::vector<std::uint8_t> bytes;
-                         std::string error;
-                         BuildArchiveImage(Folder("", {node}), options, &bytes, &error);
-                         return bytes;
-                     }});
+    cases.push_back({"deeper than any path can name", [] { return DeepArchive(2048); }});
     return cases;
 }
 
@@ -324,6 +341,67 @@ TEST(ArchiveOpen, NameRunningPastItsRecordIsRefused) {
         EXPECT_EQ(OpenArchiveStreaming(&context, temp.File("h.dat").c_str(), nullptr), c.opens ? 0 : -1);
         CloseAndClearArchive(&context);
         EXPECT_EQ(OpenArchiveFromMemory(&context, image.data(), image.size(), nullptr), c.opens ? 0 : -1);
+        CloseAndClearArchive(&context);
+    }
+}
+
+// The deepest tree whose every member a 4095-byte path can name opens, from a file and from memory (in
+// memory every member below is deciphered in place and enciphered again on close), and its root member
+// and its deepest member read; one level more is among the damaged archives.
+TEST(ArchiveOpen, TreeAsDeepAsPathsReachOpens) {
+    constexpr int kLevels = 2047;
+    const std::string deepest = DeepestPath(kLevels);
+    ASSERT_EQ(deepest.size(), 4095u);
+    const std::vector<std::uint8_t> bytes = DeepArchive(kLevels);
+    ScratchFolder temp;
+    WriteFileBytes(temp.File("deep.dat"), bytes);
+    ArchiveContext context{};
+    ASSERT_EQ(OpenArchiveStreaming(&context, temp.File("deep.dat").c_str(), kKey), 0);
+    std::vector<std::uint8_t> member;
+    ASSERT_TRUE(ReadMemberDirect(&context, "r", &member));
+    EXPECT_EQ(std::string(member.begin(), member.end()), "root");
+    ASSERT_TRUE(ReadMemberDirect(&context, deepest.c_str(), &member));
+    EXPECT_EQ(std::string(member.begin(), member.end()), "deepest");
+    CloseAndClearArchive(&context);
+
+    std::vector<std::uint8_t> image = bytes;
+    ASSERT_EQ(OpenArchiveFromMemory(&context, image.data(), image.size(), kKey), 0);
+    ASSERT_TRUE(ReadMemberDirect(&context, "r", &member));
+    EXPECT_EQ(std::string(member.begin(), member.end()), "root");
+    ASSERT_TRUE(ReadMemberDirect(&context, deepest.c_str(), &member));
+    EXPECT_EQ(std::string(member.begin(), member.end()), "deepest");
+    CloseAndClearArchive(&context);
+    EXPECT_EQ(image, bytes);
+}
+
+// Entries that share a name record: a 16 MiB table whose every entry names one record of the largest
+// length opens, from a file and from memory, as it always has. A record found sound for one entry
+// vouches only for its own offset: an entry naming a place inside it is checked on its own and refused.
+TEST(ArchiveOpen, SharedNameRecordsKeepTheirResult) {
+    ScratchFolder temp;
+    const std::vector<std::uint8_t> longest = hostile_archive::NameRecord(
+        std::vector<std::uint8_t>(hostile_archive::kLongestNameUnits * 4 - 1, 'A'),
+        std::vector<std::uint8_t>(hostile_archive::kLongestNameUnits * 4 - 1, 'a'));
+    std::vector<std::uint32_t> intoTheRecord(1000, 0);
+    intoTheRecord.push_back(4); // its units and checksum read from the upper-case name
+    struct {
+        const char* what;
+        std::vector<std::uint8_t> image;
+        bool opens;
+    } cases[] = {
+        {"16 MiB naming the longest record", hostile_archive::LongestNameTableImage(std::size_t{16} << 20),
+         true},
+        {"an entry naming a place inside it", hostile_archive::ImageFromNameTable(longest, intoTheRecord),
+         false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFileBytes(temp.File("s.dat"), c.image);
+        ArchiveContext context;
+        ClearArchiveContext(&context);
+        EXPECT_EQ(OpenArchiveStreaming(&context, temp.File("s.dat").c_str(), nullptr), c.opens ? 0 : -1);
+        CloseAndClearArchive(&context);
+        EXPECT_EQ(OpenArchiveFromMemory(&context, c.image.data(), c.image.size(), nullptr), c.opens ? 0 : -1);
         CloseAndClearArchive(&context);
     }
 }

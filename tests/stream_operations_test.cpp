@@ -331,6 +331,35 @@ TEST_F(ArchiveStreamTest, DeepInstallFolderReadsFromItsArchives) {
     fs::current_path(folder_);
 }
 
+// An archive whose tree runs 131 folders deep: its member paths are longer than 255 bytes, and both
+// its root member and its deepest one read through the stream operations.
+TEST_F(ArchiveStreamTest, DeepTreeInAnArchiveReadsToItsBottom) {
+    constexpr int kLevels = 131;
+    ArchiveWriterNode node = Folder("d", {File("l", Bytes("deepest"))});
+    std::string deepest = "Deep/d/";
+    for (int i = 1; i < kLevels; ++i) {
+        std::vector<ArchiveWriterNode> children;
+        children.push_back(std::move(node));
+        node = Folder("d", std::move(children));
+        deepest += "d/";
+    }
+    deepest += "l";
+    std::vector<ArchiveWriterNode> members;
+    members.push_back(File("r", Bytes("root")));
+    members.push_back(std::move(node));
+    WriteArchive("Deep.dat", std::move(members));
+    ASSERT_GT(deepest.size(), 255u);
+    for (const auto& [path, text] :
+         {std::pair<std::string, std::string>{"Deep/r", "root"}, {deepest, "deepest"}}) {
+        const std::uintptr_t h = StreamOpen(path.c_str(), 0, 1, 0);
+        ASSERT_NE(h, 0u) << path;
+        char bytes[16] = {};
+        EXPECT_EQ(StreamRead(bytes, 1, sizeof bytes, h), text.size());
+        EXPECT_EQ(std::string(bytes, text.size()), text);
+        EXPECT_EQ(StreamClose(h), 0);
+    }
+}
+
 // Only folders the caller named are looked at for an archive. An archive beside a folder that merely
 // holds the game, in any letter case, neither stands in for the game's data nor hides its plain files;
 // named by the path, the same archive is used.
@@ -467,35 +496,61 @@ TEST_F(ArchiveStreamTest, ManyArchivesUnderASmallDescriptorLimit) {
     EXPECT_EQ(PlainFileOpenCount(), filesBefore);
 }
 
-// When the system has no descriptor left, idle archives are closed and the open is tried once more;
-// a failure that remains leaves nothing behind.
-TEST_F(ArchiveStreamTest, RefusedDescriptorsCollectIdleArchivesAndFailCleanly) {
+// When the system has no descriptor left, opens fail cleanly: nothing stays behind, archives keep
+// their references and idle ones stay open with their tables (closing them would free no descriptor),
+// and once descriptors are there again the same opens succeed.
+TEST_F(ArchiveStreamTest, RefusedDescriptorsFailOpensCleanly) {
     WriteArchive("Other.dat", {File("O", Bytes("other"))});
-    for (const char* path : {"Other/O", "Data02/Shot01.wav"}) {
-        const std::uintptr_t warm = StreamOpen(path, 0, 1, 0);
-        ASSERT_NE(warm, 0u);
-        EXPECT_EQ(StreamClose(warm), 0);
-    }
+    Write("Loose/plain.txt", "plain");
+    const std::uintptr_t warm = StreamOpen("Other/O", 0, 1, 0);
+    ASSERT_NE(warm, 0u);
+    EXPECT_EQ(StreamClose(warm), 0);
+    const std::uintptr_t held = StreamOpen("Data02/Shot01.wav", 0, 1, 0);
+    ASSERT_NE(held, 0u);
     ASSERT_EQ(CountOpenArchives(), 2);
-    DescriptorLimit limit(64);
-    ASSERT_TRUE(limit.ok());
-    std::vector<int> taken;
-    for (int fd; (fd = ::dup(0)) >= 0;) taken.push_back(fd);
-    ASSERT_EQ(errno, EMFILE);
-    const long blocks = KitMemoryBlockCount();
-    EXPECT_EQ(StreamOpen("Data02/Shot01.wav", 0, 1, 0), 0u);
-    EXPECT_EQ(CountOpenArchives(), 1); // the idle one was collected; the one in use was kept
-    EXPECT_EQ(StreamOpen("Data02/OnlyPlain.wav", 0, 1, 0), 0u);
-    EXPECT_EQ(CountOpenStreams(), 0);
-    EXPECT_LE(KitMemoryBlockCount(), blocks);
-    ::close(taken.back());
-    taken.pop_back();
-    const std::uintptr_t h = StreamOpen("Data02/Shot01.wav", 0, 1, 0);
-    EXPECT_NE(h, 0u);
-    if (h != 0) {
-        EXPECT_EQ(StreamClose(h), 0);
+    struct Kept {
+        int index;
+        std::int32_t references;
+        const std::uint8_t* tables;
+    };
+    std::vector<Kept> kept;
+    for (int i = 0; i < kArchiveTableSize; ++i) {
+        if (const ArchiveSlot* slot = GetArchiveSlot(i))
+            kept.push_back({i, slot->referenceCount, slot->context.tableRegion});
     }
-    for (int fd : taken) ::close(fd);
+    ASSERT_EQ(kept.size(), 2u);
+    const int streams = CountOpenStreams();
+    const int files = PlainFileOpenCount();
+    const long blocks = KitMemoryBlockCount();
+    const char* const paths[] = {"Other/O", "Data02/Packed.wav", "Loose/plain.txt"};
+    {
+        DescriptorLimit limit(64);
+        ASSERT_TRUE(limit.ok());
+        std::vector<int> taken;
+        for (int fd; (fd = ::dup(0)) >= 0;) taken.push_back(fd);
+        EXPECT_EQ(errno, EMFILE);
+        for (const char* path : paths) EXPECT_EQ(StreamOpen(path, 0, 1, 0), 0u) << path;
+        EXPECT_EQ(CountOpenStreams(), streams);
+        EXPECT_EQ(PlainFileOpenCount(), files);
+        EXPECT_EQ(KitMemoryBlockCount(), blocks);
+        EXPECT_EQ(CountOpenArchives(), 2);
+        for (const Kept& k : kept) {
+            const ArchiveSlot* slot = GetArchiveSlot(k.index);
+            EXPECT_NE(slot, nullptr) << "archive " << k.index << " was closed";
+            if (slot == nullptr) continue;
+            EXPECT_EQ(slot->referenceCount, k.references);
+            EXPECT_EQ(slot->context.tableRegion, k.tables);
+        }
+        for (int fd : taken) ::close(fd);
+    }
+    for (const char* path : paths) {
+        const std::uintptr_t h = StreamOpen(path, 0, 1, 0);
+        EXPECT_NE(h, 0u) << path;
+        if (h != 0) {
+            EXPECT_EQ(StreamClose(h), 0);
+        }
+    }
+    EXPECT_EQ(StreamClose(held), 0);
 }
 
 // ---- The routing switch ------------------------------------------------------------------------------

@@ -2,7 +2,6 @@
 // one-entry cache that spares the walk for the next file of the same folder. Open files and searches
 // hold archives by index and reference count; idle archives stay open until a collection.
 #pragma once
-#include <cerrno>
 #include <cstdint>
 
 #include "archive/archive_layer.h"
@@ -42,17 +41,6 @@ ArchiveSlot* GetArchiveSlot(int archiveIndex);
 
 // Closes every open archive that no file or search uses.
 void CollectUnusedArchives();
-
-// Runs `open` (true on success). When it failed because the system had no descriptor left (EMFILE,
-// ENFILE), idle archives are closed and it runs once more.
-template <typename Open> bool OpenCollectingOnExhaustion(Open&& open) {
-    errno = 0;
-    if (open()) return true;
-    if (errno != EMFILE && errno != ENFILE) return false;
-    CollectUnusedArchives();
-    errno = 0;
-    return open();
-}
 
 // The lock of the open-file table, the reference counts and the lookup cache; none outside
 // InitArchiveLayer and TermArchiveLayer.

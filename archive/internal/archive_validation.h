@@ -3,9 +3,13 @@
 #pragma once
 
 #include "archive/internal/archive_context.h"
+#include "archive/internal/archive_paths.h"
 
-// Deeper trees cannot be named by a path of 255 bytes; refusing them keeps every tree walk shallow.
-constexpr int kArchiveMaxDirectoryDepth = 128;
+// A member of a directory d levels below the root is named by at least d one-byte folder names, each
+// followed by a separator, and a name of one byte: 2d + 1 bytes. Paths end at kFullPathSize - 1 bytes,
+// so nothing deeper than this can be named, and refusing deeper trees bounds every tree walk.
+constexpr int kArchiveMaxDirectoryDepth = static_cast<int>((kFullPathSize - 1 - 1) / 2);
+static_assert(kArchiveMaxDirectoryDepth == 2047, "4095-byte paths");
 
 // The context's header copy and deciphered table region are set (tableRegion and the table pointers).
 // 0 when every record reachable from the root lies inside the table region, every directory is reached

@@ -1,11 +1,13 @@
-// An archive image built to make open-time checks slow: every file entry of its root points at one
-// name record whose stored name runs on for many bytes before its terminating zero. A check that
-// searches for that zero anew for every entry, without a bound, costs entries x run length.
-// Header-only, so that the tests, the benchmarks and the seed generator share it.
+// Archive images built to make open-time checks slow: every file entry of the root points at one name
+// record, either one whose stored name runs on for many bytes before its zero or one of the largest
+// length a record can have. A check that examines that record anew for every entry costs entries x
+// record length. Beside them, a plain table of the same size to compare with. Header-only, so that the
+// tests, the benchmarks and the seed generator share it.
 #pragma once
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "archive/archive_format.h"
@@ -13,50 +15,108 @@
 
 namespace hostile_archive {
 
-// A version 5 archive enciphered with the fallback key (it opens with no key string), whose table
-// region is `tableSize` bytes: the name record at offset 0 with `nameRun` bytes of stored name before
-// its zero, the root directory record, and as many 44-byte entries as fit in the rest.
-inline std::vector<std::uint8_t> NameTableImage(std::size_t tableSize, std::size_t nameRun) {
-    constexpr std::size_t kHeader = 28;
-    constexpr std::size_t kEntry = 44;
-    const std::size_t nameRecord = 4 + 4 + nameRun + 1; // units, checksum, "A\0\0\0", the long name
-    const std::size_t directoryOffset = nameRecord;
+constexpr std::size_t kHeaderSize = 28;
+constexpr std::size_t kEntrySize = 44;
+
+// A version 5 image enciphered with the fallback key (it opens with no key string): the name table
+// `names`, the root directory record, and one empty stored file per name offset in `entryNames`.
+inline std::vector<std::uint8_t> ImageFromNameTable(const std::vector<std::uint8_t>& names,
+                                                    const std::vector<std::uint32_t>& entryNames) {
+    const std::size_t directoryOffset = names.size();
     const std::size_t fileTableOffset = directoryOffset + kArchiveDirectoryRecordSize;
-    const std::size_t entries = tableSize > fileTableOffset ? (tableSize - fileTableOffset) / kEntry : 0;
-    const std::size_t used = fileTableOffset + entries * kEntry;
+    const std::size_t used = fileTableOffset + entryNames.size() * kEntrySize;
 
     std::vector<std::uint8_t> table(used, 0);
-    StoreLe16(table.data(), 1);       // one unit of upper-case name
-    StoreLe16(table.data() + 2, 'A'); // its checksum
-    table[4] = 'A';
-    for (std::size_t i = 0; i < nameRun; ++i) table[8 + i] = 'a';
-    ArchiveDirectoryRecord root{0, kArchiveNoParent, static_cast<std::uint32_t>(entries),
+    std::copy(names.begin(), names.end(), table.begin());
+    ArchiveDirectoryRecord root{0, kArchiveNoParent, static_cast<std::uint32_t>(entryNames.size()),
                                 static_cast<std::uint32_t>(0)};
     StoreArchiveDirectoryRecord(root, table.data() + directoryOffset);
-    for (std::size_t i = 0; i < entries; ++i) {
+    for (std::size_t i = 0; i < entryNames.size(); ++i) {
         ArchiveFileEntry entry{};
-        entry.nameOffset = 0;
+        entry.nameOffset = entryNames[i];
         entry.compressedSize = kArchiveStoredPlain; // empty stored files: nothing to place
-        StoreArchiveFileEntry(entry, 5, table.data() + fileTableOffset + i * kEntry);
+        StoreArchiveFileEntry(entry, 5, table.data() + fileTableOffset + i * kEntrySize);
     }
 
     ArchiveHeader header{};
     header.magic = kArchiveMagic;
     header.version = 5;
     header.tableSize = static_cast<std::uint32_t>(used);
-    header.dataStart = kHeader;
-    header.tableOffset = kHeader;
+    header.dataStart = kHeaderSize;
+    header.tableOffset = kHeaderSize;
     header.fileTableOffset = static_cast<std::uint32_t>(fileTableOffset);
     header.directoryTableOffset = static_cast<std::uint32_t>(directoryOffset);
     header.codePage = 932;
-    std::vector<std::uint8_t> image(kHeader + used);
+    std::vector<std::uint8_t> image(kHeaderSize + used);
     StoreArchiveHeader(header, image.data());
-    std::copy(table.begin(), table.end(), image.begin() + kHeader);
+    std::copy(table.begin(), table.end(), image.begin() + kHeaderSize);
     ArchiveKey key;
     MakeFallbackArchiveKey(&key);
-    XorWithArchiveKey(image.data(), kHeader, 0, &key);
-    XorWithArchiveKey(image.data() + kHeader, used, 0, &key); // version 5 tables are keyed from 0
+    XorWithArchiveKey(image.data(), kHeaderSize, 0, &key);
+    XorWithArchiveKey(image.data() + kHeaderSize, used, 0, &key); // version 5 tables are keyed from 0
     return image;
+}
+
+// A name record whose upper-case name is `upper` followed by the zero bytes up to its next unit, and
+// whose stored name is `stored` and its zero.
+inline std::vector<std::uint8_t> NameRecord(const std::vector<std::uint8_t>& upper,
+                                            const std::vector<std::uint8_t>& stored) {
+    const std::size_t units = upper.size() / 4 + 1;
+    std::vector<std::uint8_t> record(4 + units * 4, 0);
+    unsigned sum = 0;
+    for (std::uint8_t byte : upper) sum += byte;
+    StoreLe16(record.data(), static_cast<std::uint16_t>(units));
+    StoreLe16(record.data() + 2, static_cast<std::uint16_t>(sum));
+    std::copy(upper.begin(), upper.end(), record.begin() + 4);
+    record.insert(record.end(), stored.begin(), stored.end());
+    record.push_back(0);
+    return record;
+}
+
+// A table region of at most `tableSize` bytes whose every entry names the record `name`.
+inline std::vector<std::uint8_t> ImageAroundNameRecord(std::size_t tableSize,
+                                                       const std::vector<std::uint8_t>& name) {
+    const std::size_t fixed = name.size() + kArchiveDirectoryRecordSize;
+    const std::size_t entries = tableSize > fixed ? (tableSize - fixed) / kEntrySize : 0;
+    return ImageFromNameTable(name, std::vector<std::uint32_t>(entries, 0));
+}
+
+// Every entry names one record, "A", whose stored name runs `nameRun` bytes before its zero.
+inline std::vector<std::uint8_t> NameTableImage(std::size_t tableSize, std::size_t nameRun) {
+    return ImageAroundNameRecord(tableSize, NameRecord({'A'}, std::vector<std::uint8_t>(nameRun, 'a')));
+}
+
+// Every entry names the largest record a name can have: 65,535 units, whose zero is the last byte of
+// its upper-case name, and a stored name as long, whose zero is the record's last byte. Nothing in it
+// is out of place, so each entry that names it asks for a look at its full length.
+constexpr std::size_t kLongestNameUnits = 65535;
+inline std::vector<std::uint8_t> LongestNameTableImage(std::size_t tableSize) {
+    const std::size_t length = kLongestNameUnits * 4 - 1;
+    return ImageAroundNameRecord(tableSize, NameRecord(std::vector<std::uint8_t>(length, 'A'),
+                                                       std::vector<std::uint8_t>(length, 'a')));
+}
+
+// What a real table of that size looks like: every entry has a name record of its own (F0000000,
+// F0000001, ...).
+inline std::vector<std::uint8_t> PlainNameTableImage(std::size_t tableSize) {
+    const std::size_t perFile =
+        NameRecord(std::vector<std::uint8_t>(8, 'F'), std::vector<std::uint8_t>(8, 'f')).size() + kEntrySize;
+    const std::size_t files =
+        tableSize > kArchiveDirectoryRecordSize ? (tableSize - kArchiveDirectoryRecordSize) / perFile : 0;
+    std::vector<std::uint8_t> names;
+    std::vector<std::uint32_t> entryNames;
+    for (std::size_t i = 0; i < files; ++i) {
+        char text[16];
+        std::snprintf(text, sizeof text, "F%07zu", i % 10000000);
+        const std::vector<std::uint8_t> upper(text, text + 8);
+        std::vector<std::uint8_t> stored = upper;
+        std::transform(stored.begin(), stored.end(), stored.begin(),
+                       [](std::uint8_t c) { return static_cast<std::uint8_t>(c == 'F' ? 'f' : c); });
+        entryNames.push_back(static_cast<std::uint32_t>(names.size()));
+        const std::vector<std::uint8_t> record = NameRecord(upper, stored);
+        names.insert(names.end(), record.begin(), record.end());
+    }
+    return ImageFromNameTable(names, entryNames);
 }
 
 } // namespace hostile_archive
