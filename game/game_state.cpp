@@ -6,7 +6,6 @@
 
 #include "game/box_overlap.h"
 #include "game/contact_grid.h"
-#include "game/enemies.h"
 #include "game/frame.h"
 #include "game/game_numbers.h"
 #include "game/image_table.h"
@@ -349,22 +348,6 @@ void ResetGameState(int mode) {
         return;
     default:
         return;
-    }
-}
-
-void ClearEnemiesOrBullets(int mode) {
-    if (mode == kClearEnemies) {
-        EnemyPool& p = gGame.enemies;
-        for (int i = 0; i < kEnemySlots; ++i) {
-            if (p.active[i] != 1 || p.type[i] >= kTypeUnclearable) continue;
-            ShowEnemyDeath(i);
-            RemoveFromPool(kEnemyPoolNo, i);
-        }
-    } else if (mode == kClearEnemyBullets) {
-        EnemyBulletPool& p = gGame.enemyBullets;
-        for (int i = 0; i < kEnemyBulletSlots; ++i) {
-            if (p.active[i] == 1) RemoveFromPool(kEnemyBulletPoolNo, i);
-        }
     }
 }
 

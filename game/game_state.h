@@ -283,10 +283,6 @@ void AddEffect(const EffectDescription& description, int rotation, int drawSize)
 
 enum ResetMode : int { kResetNewGame = 1, kResetClearPools = 2, kResetContinue = 3, kResetNextStage = 4 };
 void ResetGameState(int mode); // a ResetMode; any other value changes nothing
-enum ClearMode : int { kClearEnemies = 2, kClearEnemyBullets = 3 };
-// kClearEnemies kills every enemy below kTypeUnclearable as a kill shows it, without score or roles;
-// kClearEnemyBullets removes every enemy bullet.
-void ClearEnemiesOrBullets(int mode);
 // Characters 1, 2 and 3 in that order, the first one leading.
 void SetDefaultPartyOrder();
 void InitWeaponTable();

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "game/enemies.h"
 #include "game/frame.h"
 #include "game/game_state.h"
 #include "game/image_table.h"
