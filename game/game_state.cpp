@@ -18,6 +18,8 @@ int PriceTable[kPriceCount];
 
 namespace {
 
+constexpr int kCommentQueuePlaces = sizeof gStage.CommentQueue / sizeof gStage.CommentQueue[0];
+
 // The three fields every pool shares, reached by pool number.
 struct PoolView {
     int* active;
@@ -286,8 +288,7 @@ void ResetStageFlags() {
 
 void ResetCommentary() {
     gStage.frameCounter = 0;
-    gStage.commentFrames = 0;
-    for (int& id : gStage.CommentQueue) id = 0;
+    ClearCommentQueue(kCommentQueuePlaces);
 }
 
 void ResetBodyBoxes() {
@@ -301,6 +302,13 @@ void ResetBodyBoxes() {
 }
 
 } // namespace
+
+void ClearCommentQueue(int places) {
+    if (places > kCommentQueuePlaces) places = kCommentQueuePlaces;
+    for (int i = 0; i < places; ++i) gStage.CommentQueue[i] = 0;
+    gStage.commentFrames = 0;
+    gStage.sponsorGiftPaid = 0;
+}
 
 void ResetGameState(int mode) {
     PlayerState& pl = gGame.player;

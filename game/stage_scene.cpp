@@ -94,9 +94,8 @@ void EnterStage() {
 
     gStage.leaveFlag = 0;
     gGame.player.deathTimer = 0;
-    gStage.commentFrames = 0;
+    ClearCommentQueue(kCommentQueueCleared);
     gStage.frameCounter = 0;
-    for (int i = 0; i < kCommentQueueCleared; ++i) gStage.CommentQueue[i] = 0;
 
     ResetStageMenu();
 
