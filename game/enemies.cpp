@@ -308,3 +308,19 @@ void MoveEnemyBullets() {
             RemoveFromPool(kEnemyBulletPoolNo, slot);
     }
 }
+
+void ClearEnemiesOrBullets(int mode) {
+    if (mode == kClearEnemies) {
+        EnemyPool& p = gGame.enemies;
+        for (int i = 0; i < kEnemySlots; ++i) {
+            if (p.active[i] != 1 || p.type[i] >= kTypeUnclearable) continue;
+            ShowEnemyDeath(i);
+            RemoveFromPool(kEnemyPoolNo, i);
+        }
+    } else if (mode == kClearEnemyBullets) {
+        EnemyBulletPool& p = gGame.enemyBullets;
+        for (int i = 0; i < kEnemyBulletSlots; ++i) {
+            if (p.active[i] == 1) RemoveFromPool(kEnemyBulletPoolNo, i);
+        }
+    }
+}

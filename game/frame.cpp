@@ -15,6 +15,7 @@
 int WorldMode = 0;
 double CameraX = 0.0;
 double CameraY = 0.0;
+int gBackgroundScroll = 0;
 
 namespace {
 
@@ -40,6 +41,7 @@ int HandleOf(int n) {
 }
 
 constexpr int kBarHeight = 16;
+constexpr int kBackgroundTile = 256;
 
 } // namespace
 
@@ -115,4 +117,15 @@ int WhiteColor() {
 
 int DrawWhiteText(int x, int y, const char* text) {
     return DrawTextAt(x, y, text, WhiteColor(), 0);
+}
+
+void DrawScrollingBackground() {
+    const int c = gBackgroundScroll;
+    for (int i = 0; i < 7; ++i) {
+        // Odd columns sit half a tile higher, so the seams never line up.
+        const int columnShift = (i % 2 == 0) ? 0 : kBackgroundTile / 2;
+        for (int n = 0; n < 7; ++n)
+            DrawNumberedImage(kImageTitleBackground, kBackgroundTile * i - c,
+                              kBackgroundTile * n - columnShift - c);
+    }
 }

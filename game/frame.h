@@ -1,4 +1,5 @@
-// World mode, the camera, the drawing routines by image number, the font set-up and the frame copy.
+// World mode, the camera, the drawing routines by image number, the font set-up, the frame copy and
+// the scrolling background of the menu screens.
 #pragma once
 
 #include "game/key_table.h"
@@ -63,3 +64,9 @@ void DrawBlendedBox(int image, double x, double y, int width, int height);
 // Text in the game's one text colour, white with edge colour 0; the kit's result.
 int DrawWhiteText(int x, int y, const char* text);
 int WhiteColor();
+
+// Scroll of the tiled background behind the title, the difficulty choice and the key configuration,
+// 0..511; the title and the difficulty screen advance it.
+extern int gBackgroundScroll;
+// Tiles the background picture over the whole screen at the current scroll (screen coordinates).
+void DrawScrollingBackground();

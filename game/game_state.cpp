@@ -6,7 +6,6 @@
 
 #include "game/box_overlap.h"
 #include "game/contact_grid.h"
-#include "game/enemies.h"
 #include "game/frame.h"
 #include "game/game_numbers.h"
 #include "game/image_table.h"
@@ -18,6 +17,8 @@ StageState gStage;
 int PriceTable[kPriceCount];
 
 namespace {
+
+constexpr int kCommentQueuePlaces = sizeof gStage.CommentQueue / sizeof gStage.CommentQueue[0];
 
 // The three fields every pool shares, reached by pool number.
 struct PoolView {
@@ -287,8 +288,7 @@ void ResetStageFlags() {
 
 void ResetCommentary() {
     gStage.frameCounter = 0;
-    gStage.commentFrames = 0;
-    for (int& id : gStage.CommentQueue) id = 0;
+    ClearCommentQueue(kCommentQueuePlaces);
 }
 
 void ResetBodyBoxes() {
@@ -302,6 +302,13 @@ void ResetBodyBoxes() {
 }
 
 } // namespace
+
+void ClearCommentQueue(int places) {
+    if (places > kCommentQueuePlaces) places = kCommentQueuePlaces;
+    for (int i = 0; i < places; ++i) gStage.CommentQueue[i] = 0;
+    gStage.commentFrames = 0;
+    gStage.sponsorGiftPaid = 0;
+}
 
 void ResetGameState(int mode) {
     PlayerState& pl = gGame.player;
@@ -349,22 +356,6 @@ void ResetGameState(int mode) {
         return;
     default:
         return;
-    }
-}
-
-void ClearEnemiesOrBullets(int mode) {
-    if (mode == kClearEnemies) {
-        EnemyPool& p = gGame.enemies;
-        for (int i = 0; i < kEnemySlots; ++i) {
-            if (p.active[i] != 1 || p.type[i] >= kTypeUnclearable) continue;
-            ShowEnemyDeath(i);
-            RemoveFromPool(kEnemyPoolNo, i);
-        }
-    } else if (mode == kClearEnemyBullets) {
-        EnemyBulletPool& p = gGame.enemyBullets;
-        for (int i = 0; i < kEnemyBulletSlots; ++i) {
-            if (p.active[i] == 1) RemoveFromPool(kEnemyBulletPoolNo, i);
-        }
     }
 }
 

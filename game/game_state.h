@@ -197,6 +197,10 @@ struct StageState {
     int savedScore;
     int commentFrames;
     int CommentQueue[100];
+    // 1 once the sponsor's comment has paid its gift at comment frame 1, while that frame stands (a
+    // paused stage draws it over and over). Cleared with the queue and whenever the queue moves on, so
+    // that the next showing pays again.
+    int sponsorGiftPaid;
     int freezeFlag;          // nothing sets it
     int invulnerabilityFlag; // nothing sets it
 };
@@ -281,12 +285,12 @@ struct EffectDescription {
 };
 void AddEffect(const EffectDescription& description, int rotation, int drawSize);
 
+// Empties the first places of the comment queue and restarts its frame counter. Every reset of the
+// queue goes through here, as it also lets the sponsor's gift pay at the next showing.
+void ClearCommentQueue(int places);
+
 enum ResetMode : int { kResetNewGame = 1, kResetClearPools = 2, kResetContinue = 3, kResetNextStage = 4 };
 void ResetGameState(int mode); // a ResetMode; any other value changes nothing
-enum ClearMode : int { kClearEnemies = 2, kClearEnemyBullets = 3 };
-// kClearEnemies kills every enemy below kTypeUnclearable as a kill shows it, without score or roles;
-// kClearEnemyBullets removes every enemy bullet.
-void ClearEnemiesOrBullets(int mode);
 // Characters 1, 2 and 3 in that order, the first one leading.
 void SetDefaultPartyOrder();
 void InitWeaponTable();

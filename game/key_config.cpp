@@ -7,7 +7,6 @@
 #include "game/key_table.h"
 #include "game/save_file.h"
 #include "game/scene_loop.h"
-#include "game/title.h"
 #include "platform/media/kit_draw.h"
 #include "platform/media/kit_input.h"
 #include "platform/media/kit_text.h"

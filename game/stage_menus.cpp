@@ -1,14 +1,16 @@
 // Menus lying over the frozen stage: the pause menu with its change-order screen and end-game
-// question, and the continue menu. Also the menu stack both the stage and the title keep.
+// question, and the continue menu with the restart of the stage behind its "YES". Also the menu stack
+// both the stage and the title keep.
 #include "game/stage_menus.h"
 
+#include "game/enemy_setups.h"
 #include "game/frame.h"
 #include "game/game_numbers.h"
 #include "game/game_state.h"
 #include "game/key_table.h"
+#include "game/map_file.h"
 #include "game/player.h"
 #include "game/scene_loop.h"
-#include "game/stage_scene.h"
 
 #include "platform/media/kit_draw.h"
 #include "platform/media/kit_text.h"
@@ -137,6 +139,16 @@ void PauseX() {
     }
 }
 
+// A map's objects-layer value v stands for kind v + 100. Only values whose kind exists place anything;
+// the range is checked before the sum so that no value can overflow it.
+int MapObjectKindToSpawn(int v) {
+    if (v < -99 || v > 5) return 0;
+    const int kind = v + 100;
+    return (kind >= kKindMinion && kind <= kKindHeavyMinion) || (kind >= kKindSpawner && kind <= kKindGoal)
+               ? kind
+               : 0;
+}
+
 void PauseSpace() {
     if (!TakeKeyPress(kKeySpace)) return;
     gStage.pauseFlag = 0;
@@ -246,4 +258,19 @@ void HandleContinueMenuInput() {
     }
     MenuMoveCursorKey(gStageMenu, kKeyDown);
     MenuMoveCursorKey(gStageMenu, kKeyUp);
+}
+
+void ContinueStage() {
+    ResetGameState(kResetContinue);
+    SetUpStage(gStage.stage);
+    BuildWallsFromMap();
+    gGame.player.score = gStage.savedScore;
+
+    // The objects layer is read only here; a value that names no kind places nothing.
+    for (int c = 0; c < kMapLayerSize; ++c) {
+        for (int r = 0; r < kMapLayerSize; ++r) {
+            const int kind = MapObjectKindToSpawn(MapLayers.objects[c][r]);
+            if (kind != 0) SpawnEnemyKind(32.0 * c + 64, 32.0 * r + 64, 0, kRoleNone, kind);
+        }
+    }
 }

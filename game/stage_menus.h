@@ -1,5 +1,5 @@
-// Pause, change-order, end-game and continue menus over the running stage, and the menu stack that
-// the stage and the title both keep.
+// Pause, change-order, end-game and continue menus over the running stage (with the restart that
+// "YES" to "CONTINUE?" makes), and the menu stack that the stage and the title both keep.
 #pragma once
 
 constexpr int kMenuLevels = 10; // levels 0..9
@@ -31,3 +31,7 @@ int StageMenuRows(int id);
 void DrawStageMenus();
 void HandlePauseMenuInput();
 void HandleContinueMenuInput();
+
+// "YES" to "CONTINUE?": a fresh state, the stage's set-up and walls again, the score the stage began
+// with, and the objects that the map file places.
+void ContinueStage();

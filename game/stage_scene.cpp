@@ -31,16 +31,6 @@ constexpr int kActivityRangeX = 400;
 constexpr int kActivityRangeY = 500;
 constexpr int kCommentQueueCleared = 99; // the entry step clears the queue up to here
 
-// A map's objects-layer value v stands for kind v + 100. Only values whose kind exists place anything;
-// the range is checked before the sum so that no value can overflow it.
-int MapObjectKindToSpawn(int v) {
-    if (v < -99 || v > 5) return 0;
-    const int kind = v + 100;
-    return (kind >= kKindMinion && kind <= kKindHeavyMinion) || (kind >= kKindSpawner && kind <= kKindGoal)
-               ? kind
-               : 0;
-}
-
 // Every opening of the pause or continue menu starts at the top of the stack.
 void ResetStageMenu() {
     MenuReset(gStageMenu, 1, kMenuPause, StageMenuRows(kMenuPause), 1);
@@ -104,9 +94,8 @@ void EnterStage() {
 
     gStage.leaveFlag = 0;
     gGame.player.deathTimer = 0;
-    gStage.commentFrames = 0;
+    ClearCommentQueue(kCommentQueueCleared);
     gStage.frameCounter = 0;
-    for (int i = 0; i < kCommentQueueCleared; ++i) gStage.CommentQueue[i] = 0;
 
     ResetStageMenu();
 
@@ -265,19 +254,4 @@ int RunStageScene() {
         if (RunStageFrame() != 0) break;
     }
     return 0;
-}
-
-void ContinueStage() {
-    ResetGameState(kResetContinue);
-    SetUpStage(gStage.stage);
-    BuildWallsFromMap();
-    gGame.player.score = gStage.savedScore;
-
-    // The objects layer is read only here; a value that names no kind places nothing.
-    for (int c = 0; c < kMapLayerSize; ++c) {
-        for (int r = 0; r < kMapLayerSize; ++r) {
-            const int kind = MapObjectKindToSpawn(MapLayers.objects[c][r]);
-            if (kind != 0) SpawnEnemyKind(32.0 * c + 64, 32.0 * r + 64, 0, kRoleNone, kind);
-        }
-    }
 }

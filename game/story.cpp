@@ -16,10 +16,6 @@ constexpr int kLastingCommentId = 1;
 constexpr int kSponsorGiftCommentId = 101;
 constexpr int kSponsorGift = 1000;
 
-// A paused stage draws without updating, so the comment's first frame can be drawn many times over.
-// The gift is held back after paying until the comment is drawn at any other frame of the counter.
-bool gSponsorGiftPaid = false;
-
 static_assert(sizeof(StageState::CommentQueue) / sizeof(int) == kCommentQueueLength, "queue length");
 
 void ShowScript(const ScriptEntry* script, int count) {
@@ -59,13 +55,16 @@ void PlayEndingAndStaffRoll() {
 }
 
 void ShowCommentary(int id) {
-    if (gStage.commentFrames != 1) gSponsorGiftPaid = false;
+    // A paused stage draws without updating, so the comment's first frame can be drawn many times
+    // over. The gift is held back after paying until the comment is drawn at any other frame of the
+    // counter, or the queue is cleared or moves on.
+    if (gStage.commentFrames != 1) gStage.sponsorGiftPaid = 0;
     const CommentEntry* entry = FindCommentEntry(id);
     if (entry == nullptr) return;
     DrawCommentBubble(entry->text, entry->face);
-    if (id == kSponsorGiftCommentId && gStage.commentFrames == 1 && !gSponsorGiftPaid) {
+    if (id == kSponsorGiftCommentId && gStage.commentFrames == 1 && gStage.sponsorGiftPaid == 0) {
         gGame.player.money += kSponsorGift;
-        gSponsorGiftPaid = true;
+        gStage.sponsorGiftPaid = 1;
     }
     if (id != kLastingCommentId) AdvanceCommentaryQueue();
 }
@@ -73,6 +72,7 @@ void ShowCommentary(int id) {
 void AdvanceCommentaryQueue() {
     if (gStage.commentFrames != kCommentShowFrames) return;
     gStage.commentFrames = 0;
+    gStage.sponsorGiftPaid = 0; // the next comment is a showing of its own
     for (int i = 0; i + 1 < kCommentQueueLength; ++i) gStage.CommentQueue[i] = gStage.CommentQueue[i + 1];
     gStage.CommentQueue[kCommentQueueLength - 1] = 0;
 }

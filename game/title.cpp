@@ -15,12 +15,10 @@
 #include "platform/media/kit_text.h"
 #include "platform/media/kit_window.h"
 
-int gBackgroundScroll = 0;
 int gTitleLeaveFlag = 0;
 
 namespace {
 
-constexpr int kBackgroundTile = 256;
 constexpr int kScrollPeriod = 512;
 constexpr int kBlinkPeriod = 60;
 constexpr int kBlinkShown = 30;
@@ -86,17 +84,6 @@ void DrawDifficultyFrame(int cursor) {
 }
 
 } // namespace
-
-void DrawScrollingBackground() {
-    const int c = gBackgroundScroll;
-    for (int i = 0; i < 7; ++i) {
-        // Odd columns sit half a tile higher, so the seams never line up.
-        const int columnShift = (i % 2 == 0) ? 0 : kBackgroundTile / 2;
-        for (int n = 0; n < 7; ++n)
-            DrawNumberedImage(kImageTitleBackground, kBackgroundTile * i - c,
-                              kBackgroundTile * n - columnShift - c);
-    }
-}
 
 int RunTitleScene() {
     gBackgroundScroll = 0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "game/enemies.h"
 #include "game/frame.h"
 #include "game/game_state.h"
 #include "game/image_table.h"
@@ -223,6 +224,7 @@ void DirtyEverything() {
     gStage.commentFrames = 7;
     gStage.CommentQueue[0] = 3;
     gStage.CommentQueue[99] = 4;
+    gStage.sponsorGiftPaid = 1;
     gStage.bannerATimer = 5;
     gStage.bannerBTimer = 6;
     gStage.cycleCounter = 250;
@@ -276,6 +278,9 @@ TEST_F(GameStateTest, ResetModes) {
         EXPECT_EQ(gStage.frameCounter, e.frame);
         EXPECT_EQ(gStage.CommentQueue[0], e.queueHead);
         EXPECT_EQ(gStage.CommentQueue[99], e.queueTail);
+        // The comment counter and the sponsor's gift are cleared exactly where the queue is.
+        EXPECT_EQ(gStage.commentFrames, e.queueHead == 0 ? 0 : 7);
+        EXPECT_EQ(gStage.sponsorGiftPaid, e.queueHead == 0 ? 0 : 1);
         EXPECT_EQ(gStage.bannerATimer, e.banner);
         EXPECT_EQ(gStage.cycleCounter, e.cycle);
         EXPECT_EQ(gStage.invulnerabilityFlag, e.invulnerable);

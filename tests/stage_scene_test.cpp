@@ -63,6 +63,7 @@ TEST_F(StageSceneTest, EntrySetsTheOrderPoolsScoreWindowAndMusic) {
         gStage.frameCounter = 99;
         gGame.player.deathTimer = 7;
         gStage.CommentQueue[0] = 3;
+        gStage.sponsorGiftPaid = 1;
         AddPlayerShot({1, 1, 0, 0, 1001, 10, 1.0, 0, 0, 0, 32, 4});
         gGame.player.gauge = 321;
         EnterQuietStage(c.stage);
@@ -77,6 +78,7 @@ TEST_F(StageSceneTest, EntrySetsTheOrderPoolsScoreWindowAndMusic) {
         EXPECT_EQ(gStage.frameCounter, 0);
         EXPECT_EQ(gGame.player.deathTimer, 0);
         EXPECT_EQ(gStage.CommentQueue[0], 0);
+        EXPECT_EQ(gStage.sponsorGiftPaid, 0);
         EXPECT_EQ(gStage.activityRangeX, 400);
         EXPECT_EQ(gStage.activityRangeY, 500);
         EXPECT_EQ(gGame.player.gauge, 321) << "the gauge carries over";

@@ -16,6 +16,7 @@
 #include "game/frame.h"
 #include "game/game_numbers.h"
 #include "game/game_state.h"
+#include "game/player.h"
 #include "game/random_numbers.h"
 #include "game/scene_loop.h"
 #include "game/sound_table.h"
@@ -368,4 +369,81 @@ TEST_F(StorySceneTest, SponsorCommentPaysOncePerShowingEvenWhilePaused) {
     for (int frame = 0; frame < 5; ++frame) ASSERT_EQ(RunStageFrame(), 0);
     EXPECT_EQ(gGame.player.money, money + 2000);
     gStage.pauseFlag = 0;
+}
+
+// A comment queued during a world update is counted to its first frame before it is ever drawn, so
+// only the reset of the queue can tell its showing from the one before. Here the first showing pays
+// while the continue menu holds it at frame 1, and "YES" clears the queue.
+TEST_F(StorySceneTest, SponsorCommentPaysAgainAfterAContinue) {
+    ResetToNewGameInStageScene();
+    gStage.difficulty = 1;
+    gStage.stage = 2; // no opening story
+    EnterStage();
+    KitTestReleaseAllKeys();
+    EndAfterFrames(400);
+    for (int id = 1; id <= 8; ++id) CharacterTable.hitPoints[id] = 0;
+    const int money = gGame.player.money;
+
+    // The comment comes in the frame whose death step opens the continue menu: drawn at 0, counted to 1.
+    for (int frame = 0; frame < 100 && gStage.continueFlag == 0; ++frame) {
+        if (gGame.player.deathTimer == 59) gStage.CommentQueue[0] = 101;
+        ASSERT_EQ(RunStageFrame(), 0);
+    }
+    ASSERT_EQ(gStage.continueFlag, 1);
+    ASSERT_EQ(gStage.commentFrames, 1);
+    EXPECT_EQ(gGame.player.money, money);
+    for (int frame = 0; frame < 3; ++frame) ASSERT_EQ(RunStageFrame(), 0);
+    EXPECT_EQ(gStage.commentFrames, 1);
+    EXPECT_EQ(gGame.player.money, money + 1000);
+
+    KitTestSetKey(kTestKeyZ, true); // "YES"
+    ASSERT_EQ(RunStageFrame(), 0);
+    KitTestReleaseAllKeys();
+    ASSERT_EQ(gStage.continueFlag, 0);
+    ASSERT_EQ(gStage.CommentQueue[0], 0);
+
+    gStage.CommentQueue[0] = 101;
+    UpdateStageWorld();
+    ASSERT_EQ(gStage.commentFrames, 1);
+    ASSERT_EQ(RunStageFrame(), 0);
+    EXPECT_EQ(gGame.player.money, money + 2000);
+}
+
+// Every other reset of the queue frees the gift the same way, and so does the queue moving on.
+TEST_F(StorySceneTest, SponsorCommentPaysAgainAfterEveryResetOfTheQueue) {
+    struct {
+        const char* name;
+        void (*reset)();
+    } const cases[] = {
+        {"stage entry", [] { EnterStage(); }},
+        {"next stage", [] { ResetGameState(kResetNextStage); }},
+        {"continue", [] { ResetGameState(kResetContinue); }},
+        {"queue moved on",
+         [] {
+             gStage.commentFrames = kCommentShowFrames;
+             AdvanceCommentaryQueue();
+         }},
+    };
+    ResetToNewGameInStageScene();
+    gStage.stage = 2; // no opening story
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BeginFrame();
+        for (int& id : gStage.CommentQueue) id = 0;
+        gStage.CommentQueue[0] = 101;
+        gStage.CommentQueue[1] = 101;
+        const int money = gGame.player.money;
+        gStage.commentFrames = 0;
+        ShowCommentary(101);
+        gStage.commentFrames = 1;
+        ShowCommentary(101);
+        ShowCommentary(101); // paused at frame 1
+        ASSERT_EQ(gGame.player.money, money + 1000);
+        c.reset();
+        gStage.CommentQueue[0] = 101;
+        gStage.commentFrames = 1;
+        BeginFrame();
+        ShowCommentary(101);
+        EXPECT_EQ(gGame.player.money, money + 2000);
+    }
 }
