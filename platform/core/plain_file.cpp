@@ -41,7 +41,7 @@ PlainFile* PlainFileOpenSpelled(const char* path, char* spelling, std::size_t sp
     if (descriptor < 0) {
         if (errno != ENOENT && errno != ENOTDIR) return nullptr; // EMFILE and ENFILE reach the caller
         if (ResolvePlainPathCaseless(path, resolved, sizeof(resolved)) != 0) {
-            errno = ENOENT;
+            if (errno != EMFILE && errno != ENFILE) errno = ENOENT;
             return nullptr;
         }
         descriptor = ::open(resolved, O_RDONLY | O_CLOEXEC);
