@@ -16,6 +16,7 @@
 #include "platform/core/kit_plain_file.h"
 #include "platform/core/plain_path.h"
 #include "tests/support/archive_test_util.h"
+#include "tests/support/child_process.h"
 #include "tests/support/settled_folders.h"
 
 namespace {
@@ -89,6 +90,27 @@ TEST(PlainFile, CurrentDirectoryAndRelativeOpens) {
     EXPECT_NE(file, nullptr);
     if (file != nullptr) PlainFileClose(file);
     ASSERT_NE(PlainSetCurrentDirectory(saved), 0);
+}
+
+// A FIFO where a data file is expected is refused at once, whichever way it is named. Each open runs in
+// a child that is stopped if it hangs.
+TEST(PlainFile, SpecialFilesAreRefusedWithoutWaiting) {
+    ScratchFolder temp;
+    ASSERT_EQ(::mkfifo(temp.File("pipe.bmp").c_str(), 0644), 0);
+    struct Row {
+        const char* what;
+        std::string path;
+        PlainFile* (*open)(const char*);
+    } rows[] = {
+        {"as written", temp.File("pipe.bmp"), [](const char* p) { return PlainFileOpen(p, 0, 1, 0); }},
+        {"in another case", temp.File("PIPE.BMP"), [](const char* p) { return PlainFileOpen(p, 0, 1, 0); }},
+        {"as archives are opened", temp.File("Pipe.bmp"),
+         [](const char* p) { return PlainFileOpenListed(p, nullptr, 0); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(RunInChild(10, [&] { return row.open(row.path.c_str()) == nullptr ? 0 : 1; }), 0);
+    }
 }
 
 // A kept listing only saves work: a file added to its folder afterwards is found as written and in

@@ -535,6 +535,38 @@ TEST_F(UnlistableFolderOptional, ArchiveBesideTheFolderIsStillUsed) {
                                                           : "the plain file was served");
 }
 
+// A FIFO where an archive or a data file is expected is refused at once: an archive that is not one
+// leaves its folder uncovered, and a data file that is not one is missing. Each open runs in a child
+// that is stopped if it hangs.
+TEST_F(ArchiveStreamTest, SpecialFilesAreRefusedWithoutWaiting) {
+    Write("Data01/Title.bmp", "plain title");
+    ASSERT_EQ(::mkfifo("Data01.dat", 0644), 0);
+    ASSERT_EQ(::mkfifo("Data01/Pipe.bmp", 0644), 0);
+    // An archive that was open and is idle now, its file swapped for a FIFO.
+    ASSERT_EQ(ReadWhole("Data02/Shot01.wav"), "0123456789ABCDEFGHIJ");
+    fs::remove("Data02.dat");
+    ASSERT_EQ(::mkfifo("Data02.dat", 0644), 0);
+    struct {
+        const char* path;
+        const char* expected;
+    } rows[] = {
+        {"Data01/Title.bmp", "plain title"}, {"data01/TITLE.BMP", "plain title"},
+        {"Data01/Pipe.bmp", "<missing>"},    {"DATA01/PIPE.BMP", "<missing>"},
+        {"Data02/Shot01.wav", "<missing>"}, // the archive still covers its folder
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        const std::string expected = row.expected;
+        const std::string path = row.path;
+        EXPECT_EQ(RunInChild(10, [&] { return ReadWhole(path) == expected ? 0 : 1; }), 0);
+    }
+    // And once the idle archive is gone, its FIFO leaves the folder uncovered.
+    CollectUnusedArchives();
+    EXPECT_EQ(
+        RunInChild(10, [] { return ReadWhole("Data02/Shot01.wav") == "plain beside the archive" ? 0 : 1; }),
+        0);
+}
+
 // Restores the soft descriptor limit on the way out.
 class DescriptorLimit {
   public:
