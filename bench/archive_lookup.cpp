@@ -3,10 +3,12 @@
 // letter case, and the open-time checks of an archive whose name table was built to make them slow.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -42,6 +44,9 @@ const std::string& LookupFolder() {
         std::vector<std::uint8_t> image;
         std::string error;
         if (BuildArchiveImage(root, options, &image, &error)) WriteFileBytes(made + "/Pack.dat", image);
+        // A game's folder has been there for a while. The kit keeps a folder's listing only once the
+        // folder's times are two seconds old (what a FAT clock can blur), so wait for that once.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2100));
         return made;
     }();
     return folder;

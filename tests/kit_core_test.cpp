@@ -14,7 +14,10 @@
 
 #include "platform/core/kit_core.h"
 #include "platform/core/kit_plain_file.h"
+#include "platform/core/plain_path.h"
 #include "tests/support/archive_test_util.h"
+#include "tests/support/child_process.h"
+#include "tests/support/settled_folders.h"
 
 namespace {
 
@@ -87,6 +90,73 @@ TEST(PlainFile, CurrentDirectoryAndRelativeOpens) {
     EXPECT_NE(file, nullptr);
     if (file != nullptr) PlainFileClose(file);
     ASSERT_NE(PlainSetCurrentDirectory(saved), 0);
+}
+
+// A FIFO where a data file is expected is refused at once, whichever way it is named. Each open runs in
+// a child that is stopped if it hangs.
+TEST(PlainFile, SpecialFilesAreRefusedWithoutWaiting) {
+    ScratchFolder temp;
+    ASSERT_EQ(::mkfifo(temp.File("pipe.bmp").c_str(), 0644), 0);
+    struct Row {
+        const char* what;
+        std::string path;
+        PlainFile* (*open)(const char*);
+    } rows[] = {
+        {"as written", temp.File("pipe.bmp"), [](const char* p) { return PlainFileOpen(p, 0, 1, 0); }},
+        {"in another case", temp.File("PIPE.BMP"), [](const char* p) { return PlainFileOpen(p, 0, 1, 0); }},
+        {"as archives are opened", temp.File("Pipe.bmp"),
+         [](const char* p) { return PlainFileOpenListed(p, nullptr, 0); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(RunInChild(10, [&] { return row.open(row.path.c_str()) == nullptr ? 0 : 1; }), 0);
+    }
+}
+
+// A kept listing only saves work: a file added to its folder afterwards is found as written and in
+// another case, even when the folder's modification time was put back as archivers do.
+TEST(PlainFolderListing, KeptListingsNeverHideAFile) {
+    ScratchFolder temp;
+    const std::string folder = temp.File("Data");
+    WriteFileBytes(folder + "/a.bin", {1});
+    const timespec longAgo = WholeSecondsAgo(3600);
+    ASSERT_TRUE(SetFileTimes(folder, longAgo));
+    const FolderClockAhead settled(std::chrono::hours(1));
+    EXPECT_EQ(PlainFolderMayHold(folder.c_str(), "B.BIN", 5), 0);
+    const long listed = PlainFolderListingCount();
+    EXPECT_EQ(PlainFolderMayHold(folder.c_str(), "B.BIN", 5), 0);
+    ASSERT_EQ(PlainFolderListingCount(), listed) << "the listing was not kept";
+
+    WriteFileBytes(folder + "/b.bin", {2});
+    ASSERT_TRUE(SetFileTimes(folder, longAgo));
+    EXPECT_EQ(PlainFolderMayHold(folder.c_str(), "B.BIN", 5), 1);
+    for (const char* name : {"b.bin", "B.BIN"}) {
+        for (PlainFile* file : {PlainFileOpen((folder + "/" + name).c_str(), 0, 1, 0),
+                                PlainFileOpenListed((folder + "/" + name).c_str(), nullptr, 0)}) {
+            EXPECT_NE(file, nullptr) << name;
+            if (file != nullptr) PlainFileClose(file);
+        }
+    }
+}
+
+// File times on FAT go in steps of two seconds: a folder changed less than that before its listing
+// was read may change again without a new time, so that listing is not kept.
+TEST(PlainFolderListing, KeptOnlyOnceTheFolderIsTwoSecondsOld) {
+    ScratchFolder temp;
+    struct Row {
+        std::chrono::milliseconds readLater;
+        long readsOfTwoLookups;
+    } rows[] = {{std::chrono::milliseconds(1000), 2}, {std::chrono::milliseconds(3000), 1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.readLater.count());
+        const std::string folder = temp.File("Data" + std::to_string(row.readLater.count()));
+        ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+        const FolderClockAhead later(row.readLater);
+        const long before = PlainFolderListingCount();
+        EXPECT_EQ(PlainFolderMayHold(folder.c_str(), "x.dat", 5), 0);
+        EXPECT_EQ(PlainFolderMayHold(folder.c_str(), "x.dat", 5), 0);
+        EXPECT_EQ(PlainFolderListingCount() - before, row.readsOfTwoLookups);
+    }
 }
 
 TEST(PlainFind, ListsMatchesWithSizesAndDates) {

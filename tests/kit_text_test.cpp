@@ -1,6 +1,8 @@
 // Text in the default font: code page 932 in, pixels out; broken text must neither crash nor vanish.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -10,6 +12,7 @@
 #include "platform/media/kit_test.h"
 #include "platform/media/kit_text.h"
 #include "platform/media/kit_window.h"
+#include "tests/support/child_process.h"
 #include "tests/support/headless_kit.h"
 #include "tests/support/media_fixtures.h"
 
@@ -174,6 +177,23 @@ TEST_F(KitText, UnknownFaceFallsBackToTheFirst) {
     ClearDrawTarget();
     DrawTextAt(0, 0, "Face", MakeColor(255, 255, 255), 0);
     EXPECT_EQ(Frame(), gothic);
+}
+
+// A FIFO named as a face's font file is passed over at once, as a missing file is; the drawing runs in a
+// child that is stopped if it hangs.
+TEST_F(KitText, FontFileThatIsAFifoIsPassedOverWithoutWaiting) {
+    ScratchFolder temp;
+    const std::string fifo = temp.File("font.ttf");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const int drawn = RunInChild(10, [&] {
+        const char* const files[] = {fifo.c_str()};
+        const KitFontFace faces[] = {{kGothicFace, files, 1}};
+        SetKitFontFaces(faces, 1);
+        SetDefaultFontFace(kGothicFace, -1);
+        const int result = DrawTextAt(0, 0, kTesuto, MakeColor(255, 255, 255), 0);
+        return result == 0 || result == -1 ? 0 : 1;
+    });
+    EXPECT_EQ(drawn, 0) << (drawn == kChildDidNotFinish ? "the drawing hung or crashed" : "");
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,6 +24,8 @@
 #include "platform/core/plain_path.h"
 #include "platform/core/kit_core.h"
 #include "platform/file/kit_stream_routing.h"
+#include "tests/support/child_process.h"
+#include "tests/support/settled_folders.h"
 #include "tests/support/test_archives.h"
 
 namespace {
@@ -431,6 +435,7 @@ TEST_F(ArchiveStreamTest, DeferredReadsThroughTheStreamOperations) {
 // its spelling on disk from then on, and a folder's listing is read again only once the folder changes.
 TEST_F(ArchiveStreamTest, LookupsDoNotListFoldersAgainUntilTheyChange) {
     Write("Data/f.txt", "plain f");
+    const FolderClockAhead settled(std::chrono::hours(1));
     const auto settle = [](const fs::path& folder) {
         fs::last_write_time(folder, fs::file_time_type::clock::now() - std::chrono::hours(1));
     };
@@ -456,6 +461,139 @@ TEST_F(ArchiveStreamTest, LookupsDoNotListFoldersAgainUntilTheyChange) {
     const long afterArchive = PlainFolderListingCount();
     for (int i = 0; i < 5; ++i) EXPECT_EQ(readAll("Data/f.txt"), "archived f");
     EXPECT_EQ(PlainFolderListingCount(), afterArchive);
+}
+
+// The bytes a path gives through the stream operations, or "<missing>" when it does not open.
+std::string ReadWhole(const std::string& path) {
+    const std::uintptr_t h = StreamOpen(path.c_str(), 0, 1, 0);
+    if (h == 0) return "<missing>";
+    char bytes[64] = {};
+    const std::size_t n = StreamRead(bytes, 1, sizeof bytes, h);
+    StreamClose(h);
+    return std::string(bytes, n);
+}
+
+// A kept folder listing only saves work: an archive that lies beside a named folder when a file is
+// opened is used, whatever was done to the folder after its listing was read.
+TEST_F(ArchiveStreamTest, ArchivesBesideAFolderAreFoundWhateverItsKeptListingSays) {
+    enum Change { kArchiveAddedTimesPutBack, kFolderReplacedSameInodeAndTimes };
+    struct Row {
+        const char* what;
+        long secondsBack;                      // the folder's times: whole seconds this far in the past
+        std::chrono::milliseconds judgedLater; // how much later than now the listing is read
+        bool kept;                             // whether the listing is kept at all
+        Change change;
+    } rows[] = {
+        {"tar, rsync -t, cp -p or unzip puts the folder's time back", 3600, std::chrono::hours(1), true,
+         kArchiveAddedTimesPutBack},
+        {"a new folder with the old one's inode and time", 3600, std::chrono::hours(1), true,
+         kFolderReplacedSameInodeAndTimes},
+        // Read a second after the folder's last change, as a file system keeping times in whole or
+        // even seconds records it; the archive is added within the same tick and leaves its time alone.
+        {"an archive added within a two-second tick", 0, std::chrono::seconds(1), false,
+         kArchiveAddedTimesPutBack},
+    };
+    int number = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string game = "Game" + std::to_string(number++);
+        const std::string path = game + "/Data/f.txt";
+        Write(path, "plain f");
+        const timespec times = WholeSecondsAgo(row.secondsBack);
+        ASSERT_TRUE(SetFileTimes(game, times));
+        const FolderClockAhead later(row.judgedLater);
+        EXPECT_EQ(ReadWhole(path), "plain f");
+        const long listed = PlainFolderListingCount();
+        EXPECT_EQ(ReadWhole(path), "plain f");
+        if (row.kept) {
+            EXPECT_EQ(PlainFolderListingCount(), listed) << "the listing was not kept";
+        }
+
+        if (row.change == kFolderReplacedSameInodeAndTimes) {
+            // Freed inode numbers are soon handed out again; take a new folder that got the old one's,
+            // when one does within a few tries.
+            struct stat old {};
+            ASSERT_EQ(::stat(game.c_str(), &old), 0);
+            fs::remove_all(game);
+            for (int i = 0; i < 64; ++i) {
+                const std::string spare = "spare" + std::to_string(i);
+                fs::create_directory(spare);
+                struct stat made {};
+                if (::stat(spare.c_str(), &made) == 0 && made.st_ino == old.st_ino) {
+                    fs::rename(spare, game);
+                    break;
+                }
+            }
+            for (int i = 0; i < 64; ++i) fs::remove("spare" + std::to_string(i));
+            fs::create_directory(game);
+            Write(path, "plain f");
+        }
+        WriteArchive(game + "/Data.dat", {File("f.txt", Bytes("archived f"))});
+        ASSERT_TRUE(SetFileTimes(game, times));
+        // In another case first: the lookup cache would otherwise answer it from the archive just found.
+        EXPECT_EQ(ReadWhole(game + "/data/F.TXT"), "archived f");
+        EXPECT_EQ(ReadWhole(path), "archived f");
+        CollectUnusedArchives();
+    }
+}
+
+// A folder the player may enter but not list (as mode 0711 is to all but its owner): its archive opens
+// by name, so it is used. Root lists every folder, so the opens run in a child with the rights of an
+// ordinary user.
+class UnlistableFolderOptional : public ArchiveStreamTest {};
+
+TEST_F(UnlistableFolderOptional, ArchiveBesideTheFolderIsStillUsed) {
+    Write("Game/Data/f.txt", "plain f");
+    WriteArchive("Game/Data.dat", {File("f.txt", Bytes("archived f"))});
+    for (const char* file : {"Game/Data.dat", "Game/Data/f.txt"}) ASSERT_EQ(::chmod(file, 0644), 0);
+    ASSERT_EQ(::chmod("Game/Data", 0755), 0);
+    ASSERT_EQ(::chmod("Game", 0111), 0);
+    ASSERT_EQ(::chmod(folder_.c_str(), 0711), 0);
+    constexpr int kCannotTest = 77;
+    const int result = RunInChild(10, [] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return kCannotTest;
+        if (::access("Game/Data.dat", R_OK) != 0 || ::opendir("Game") != nullptr) return kCannotTest;
+        return ReadWhole("Game/Data/f.txt") == "archived f" && ReadWhole("GAME/DATA/F.TXT") == "archived f"
+                   ? 0
+                   : 1;
+    });
+    ASSERT_EQ(::chmod(folder_.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod("Game", 0755), 0);
+    if (result == kCannotTest) GTEST_SKIP() << "no ordinary user's rights to take, or the folder is listable";
+    EXPECT_EQ(result, 0) << (result == kChildDidNotFinish ? "the open hung or crashed"
+                                                          : "the plain file was served");
+}
+
+// A FIFO where an archive or a data file is expected is refused at once: an archive that is not one
+// leaves its folder uncovered, and a data file that is not one is missing. Each open runs in a child
+// that is stopped if it hangs.
+TEST_F(ArchiveStreamTest, SpecialFilesAreRefusedWithoutWaiting) {
+    Write("Data01/Title.bmp", "plain title");
+    ASSERT_EQ(::mkfifo("Data01.dat", 0644), 0);
+    ASSERT_EQ(::mkfifo("Data01/Pipe.bmp", 0644), 0);
+    // An archive that was open and is idle now, its file swapped for a FIFO.
+    ASSERT_EQ(ReadWhole("Data02/Shot01.wav"), "0123456789ABCDEFGHIJ");
+    fs::remove("Data02.dat");
+    ASSERT_EQ(::mkfifo("Data02.dat", 0644), 0);
+    struct {
+        const char* path;
+        const char* expected;
+    } rows[] = {
+        {"Data01/Title.bmp", "plain title"}, {"data01/TITLE.BMP", "plain title"},
+        {"Data01/Pipe.bmp", "<missing>"},    {"DATA01/PIPE.BMP", "<missing>"},
+        {"Data02/Shot01.wav", "<missing>"}, // the archive still covers its folder
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        const std::string expected = row.expected;
+        const std::string path = row.path;
+        EXPECT_EQ(RunInChild(10, [&] { return ReadWhole(path) == expected ? 0 : 1; }), 0);
+    }
+    // And once the idle archive is gone, its FIFO leaves the folder uncovered.
+    CollectUnusedArchives();
+    EXPECT_EQ(
+        RunInChild(10, [] { return ReadWhole("Data02/Shot01.wav") == "plain beside the archive" ? 0 : 1; }),
+        0);
 }
 
 // Restores the soft descriptor limit on the way out.

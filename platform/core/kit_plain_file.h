@@ -26,13 +26,14 @@ struct KitFindData {
 };
 
 // None on failure, with errno telling why (EMFILE or ENFILE when the system has no descriptor left).
+// Only a regular file opens; a folder, a FIFO or a device is refused without waiting.
 PlainFile* PlainFileOpen(const char* path, int cacheFlag, int unused, int asyncFlag);
 // As PlainFileOpen, and writes the path as found on disk (its letter case may differ from the path
 // given) into spelling, when given; none also when that does not fit.
 PlainFile* PlainFileOpenSpelled(const char* path, char* spelling, std::size_t spellingCapacity);
 // As PlainFileOpenSpelled for files that are usually not there (archives beside data folders): the
 // name is looked up in its folder's listing, kept until the folder changes, before anything is opened,
-// so that a miss costs one status call on the folder.
+// so that a miss costs a status call on the folder and one on the name as written.
 PlainFile* PlainFileOpenListed(const char* path, char* spelling, std::size_t spellingCapacity);
 int PlainFileClose(PlainFile* file);
 std::int64_t PlainFileTell(PlainFile* file);

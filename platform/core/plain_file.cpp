@@ -25,6 +25,36 @@ namespace {
 
 std::atomic<int> g_openCount{0};
 
+// Opens an existing regular file for reading; -1 with errno set otherwise. The open must not wait: a
+// FIFO where a data file is expected would hold it until something writes to the other end, and a
+// device may never answer. So it opens without blocking, and only a regular file is kept and made to
+// block again for its reads.
+int OpenRegularFile(const char* path, struct stat* info) {
+    int descriptor = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (descriptor < 0 && errno == EWOULDBLOCK) {
+        // A regular file under another program's lease: that program gets the usual time to let go.
+        struct stat kind;
+        if (::stat(path, &kind) == 0 && S_ISREG(kind.st_mode))
+            descriptor = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        else
+            errno = EWOULDBLOCK;
+    }
+    if (descriptor < 0) return -1;
+    int refused = 0;
+    if (::fstat(descriptor, info) != 0)
+        refused = errno;
+    else if (!S_ISREG(info->st_mode))
+        refused = S_ISDIR(info->st_mode) ? EISDIR : EINVAL;
+    else if (::fcntl(descriptor, F_SETFL, 0) != 0)
+        refused = errno;
+    if (refused != 0) {
+        ::close(descriptor);
+        errno = refused;
+        return -1;
+    }
+    return descriptor;
+}
+
 } // namespace
 
 int PlainFileOpenCount() {
@@ -37,22 +67,17 @@ PlainFile* PlainFileOpenSpelled(const char* path, char* spelling, std::size_t sp
     // costs a look for it in another letter case.
     const char* opened = path;
     char resolved[PATH_MAX];
-    int descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
+    struct stat info;
+    int descriptor = OpenRegularFile(path, &info);
     if (descriptor < 0) {
         if (errno != ENOENT && errno != ENOTDIR) return nullptr; // EMFILE and ENFILE reach the caller
         if (ResolvePlainPathCaseless(path, resolved, sizeof(resolved)) != 0) {
-            errno = ENOENT;
+            if (errno != EMFILE && errno != ENFILE) errno = ENOENT;
             return nullptr;
         }
-        descriptor = ::open(resolved, O_RDONLY | O_CLOEXEC);
+        descriptor = OpenRegularFile(resolved, &info);
         if (descriptor < 0) return nullptr;
         opened = resolved;
-    }
-    struct stat info;
-    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(descriptor);
-        errno = EISDIR;
-        return nullptr;
     }
     if (spelling != nullptr && CopyStringBounded(spelling, spellingCapacity, opened) < 0) {
         ::close(descriptor);

@@ -3,9 +3,16 @@
 //
 // Reading a folder to match one name is the expensive part, and the same folders are asked about on
 // every open (is there an archive beside this data folder?). A folder's listing is therefore kept and
-// reused while the folder's modification time, device and inode stay the same. File times come from a
-// coarse clock, so a folder changed within the same tick as it was read could keep its time: a listing
-// is kept only once its folder's time lies safely in the past, and read anew until then.
+// reused while the folder's device, inode, modification time and change time stay the same. Archivers
+// and copies put modification times back, but none can set the change time, so any change to the
+// folder's entries since the listing was read shows. File times come from a coarse clock (two seconds
+// on FAT), so a folder changed within the same tick as it was read could keep its times: a listing is
+// kept only once both times lie more than that tick in the past, and read anew until then.
+//
+// Some file systems keep no change time of their own (FAT and exFAT give the modification time once a
+// folder is read from disk again), and others may not be read at all (a folder that may be entered but
+// not listed). So a listing only ever saves work: a name it lacks is still looked for as written before
+// it counts as absent, and a folder that cannot be read may hold anything.
 #include "platform/core/plain_path.h"
 
 #include "platform/core/kit_core.h"
@@ -14,7 +21,10 @@
 #include <sys/stat.h>
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -56,9 +66,10 @@ std::int64_t Nanoseconds(const timespec& t) {
     return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-// A listing is trusted once its folder's time is this far behind the moment it was read: more than
-// the file system's clock tick, so that any later change gives the folder a new time.
-constexpr std::int64_t kSettledNanoseconds = 100 * 1000000;
+// A listing is kept once its folder's times are further behind the moment it was read than the
+// coarsest file clock in common use (FAT's two seconds), so that any later change gives the folder a
+// time it did not have.
+constexpr std::int64_t kSettledNanoseconds = std::int64_t{2} * 1000000000;
 constexpr std::size_t kListingSlots = 64;
 
 struct FolderListing {
@@ -66,6 +77,7 @@ struct FolderListing {
     dev_t device = 0;
     ino_t inode = 0;
     std::int64_t modified = 0;
+    std::int64_t changed = 0;
     // Lower-cased name -> the name on disk; among several names alike the smallest by byte order, so
     // that the choice does not depend on the folder's order.
     std::unordered_map<std::string, std::string> names;
@@ -76,6 +88,7 @@ std::mutex g_listingMutex;
 FolderListing g_listings[kListingSlots];
 std::size_t g_nextListingSlot = 0;
 std::atomic<long> g_listingReads{0};
+std::atomic<std::int64_t> g_clockAhead{0};
 
 bool ReadListing(const char* folder, FolderListing* out) {
     DIR* dir = ::opendir(folder[0] != '\0' ? folder : ".");
@@ -93,10 +106,30 @@ bool ReadListing(const char* folder, FolderListing* out) {
     return true;
 }
 
-// Finds in folder (whose status the caller has) the entry whose name equals the component without
-// regard to ASCII case; false when there is none.
-bool MatchInListing(const char* folder, const struct stat& info, const char* component, std::size_t length,
-                    char* found, std::size_t foundCapacity) {
+// Whether folder holds an entry named exactly like the component.
+bool HoldsAsWritten(const char* folder, const char* component, std::size_t length) {
+    const char* base = folder[0] != '\0' ? folder : ".";
+    const std::size_t baseLength = std::strlen(base);
+    char path[PATH_MAX];
+    std::size_t used = 0;
+    if (!Append(path, sizeof(path), &used, base, baseLength)) return false;
+    if (base[baseLength - 1] != '/' && !Append(path, sizeof(path), &used, "/", 1)) return false;
+    if (!Append(path, sizeof(path), &used, component, length)) return false;
+    struct stat info;
+    return ::lstat(path, &info) == 0;
+}
+
+// What a folder says about one name.
+enum class Listed {
+    kFound,   // the name on disk is in `found`
+    kAbsent,  // no entry of that name in any letter case
+    kUnknown, // the folder could not be read and holds no entry named exactly so; errno tells why
+};
+
+// Looks in folder (whose status the caller has) for the entry whose name equals the component without
+// regard to ASCII case.
+Listed MatchInListing(const char* folder, const struct stat& info, const char* component, std::size_t length,
+                      char* found, std::size_t foundCapacity) {
     const std::string key = LowerAscii(component, length);
     auto answer = [&](const FolderListing& listing) {
         // The name as written wins over names that differ from it only in case.
@@ -112,39 +145,66 @@ bool MatchInListing(const char* folder, const struct stat& info, const char* com
         return true;
     };
     const std::int64_t modified = Nanoseconds(info.st_mtim);
-    std::lock_guard<std::mutex> lock(g_listingMutex);
-    for (const FolderListing& listing : g_listings) {
-        if (listing.inode == info.st_ino && listing.device == info.st_dev && listing.modified == modified &&
-            listing.folder == folder) {
-            return answer(listing);
+    const std::int64_t changed = Nanoseconds(info.st_ctim);
+    bool listed = true;
+    int listingError = 0;
+    bool matched = false;
+    {
+        std::lock_guard<std::mutex> lock(g_listingMutex);
+        bool kept = false;
+        for (const FolderListing& listing : g_listings) {
+            if (listing.inode == info.st_ino && listing.device == info.st_dev &&
+                listing.modified == modified && listing.changed == changed && listing.folder == folder) {
+                matched = answer(listing);
+                kept = true;
+                break;
+            }
+        }
+        if (!kept) {
+            timespec now{};
+            ::clock_gettime(CLOCK_REALTIME, &now);
+            FolderListing fresh;
+            listed = ReadListing(folder, &fresh);
+            listingError = errno;
+            if (listed) {
+                matched = answer(fresh);
+                if (Nanoseconds(now) + g_clockAhead.load() - std::max(modified, changed) >
+                    kSettledNanoseconds) {
+                    fresh.folder = folder;
+                    fresh.device = info.st_dev;
+                    fresh.inode = info.st_ino;
+                    fresh.modified = modified;
+                    fresh.changed = changed;
+                    // A folder known under this name but changed since replaces its old listing in place.
+                    std::size_t slot = g_nextListingSlot;
+                    for (std::size_t i = 0; i < kListingSlots; ++i) {
+                        if (g_listings[i].folder == folder) slot = i;
+                    }
+                    if (slot == g_nextListingSlot)
+                        g_nextListingSlot = (g_nextListingSlot + 1) % kListingSlots;
+                    g_listings[slot] = std::move(fresh);
+                }
+            }
         }
     }
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    FolderListing fresh;
-    if (!ReadListing(folder, &fresh)) return false;
-    const bool matched = answer(fresh);
-    if (Nanoseconds(now) - modified > kSettledNanoseconds) {
-        fresh.folder = folder;
-        fresh.device = info.st_dev;
-        fresh.inode = info.st_ino;
-        fresh.modified = modified;
-        // A folder known under this name but changed since replaces its old listing in place.
-        std::size_t slot = g_nextListingSlot;
-        for (std::size_t i = 0; i < kListingSlots; ++i) {
-            if (g_listings[i].folder == folder) slot = i;
-        }
-        if (slot == g_nextListingSlot) g_nextListingSlot = (g_nextListingSlot + 1) % kListingSlots;
-        g_listings[slot] = std::move(fresh);
+    if (matched) return Listed::kFound;
+    if (length + 1 <= foundCapacity && HoldsAsWritten(folder, component, length)) {
+        std::memcpy(found, component, length);
+        found[length] = '\0';
+        return Listed::kFound;
     }
-    return matched;
+    if (!listed) {
+        errno = listingError; // descriptors running out is worth a retry; the caller must see it
+        return Listed::kUnknown;
+    }
+    return Listed::kAbsent;
 }
 
 bool MatchComponent(const char* folder, const char* component, std::size_t length, char* found,
                     std::size_t foundCapacity) {
     struct stat info;
     if (::stat(folder[0] != '\0' ? folder : ".", &info) != 0 || !S_ISDIR(info.st_mode)) return false;
-    return MatchInListing(folder, info, component, length, found, foundCapacity);
+    return MatchInListing(folder, info, component, length, found, foundCapacity) == Listed::kFound;
 }
 
 // Every component in turn: as written when it exists, else matched in its folder's listing.
@@ -211,7 +271,7 @@ int ResolvePlainPathCaseless(const char* path, char* resolved, std::size_t capac
         if (::stat(folder, &info) == 0 && S_ISDIR(info.st_mode)) {
             char name[256];
             if (lastLength >= sizeof(name) ||
-                !MatchInListing(folder, info, last, lastLength, name, sizeof(name)))
+                MatchInListing(folder, info, last, lastLength, name, sizeof(name)) != Listed::kFound)
                 return -1;
             std::size_t used = 0;
             resolved[0] = '\0';
@@ -225,7 +285,7 @@ int ResolvePlainPathCaseless(const char* path, char* resolved, std::size_t capac
         struct stat info;
         char name[256];
         if (lastLength >= sizeof(name) || ::stat(".", &info) != 0) return -1;
-        if (!MatchInListing("", info, last, lastLength, name, sizeof(name))) return -1;
+        if (MatchInListing("", info, last, lastLength, name, sizeof(name)) != Listed::kFound) return -1;
         return CopyStringBounded(resolved, capacity, name) < 0 ? -1 : 0;
     }
     return ResolveByComponents(path, resolved, capacity);
@@ -238,9 +298,14 @@ int PlainFolderMayHold(const char* folder, const char* name, std::size_t length)
     struct stat info;
     if (::stat(folder[0] != '\0' ? folder : ".", &info) != 0) return 1; // let the open find out
     if (!S_ISDIR(info.st_mode)) return 0;
-    return MatchInListing(folder, info, name, length, found, sizeof(found)) ? 1 : 0;
+    // A folder that cannot be read may hold anything; the open finds out.
+    return MatchInListing(folder, info, name, length, found, sizeof(found)) == Listed::kAbsent ? 0 : 1;
 }
 
 long PlainFolderListingCount() {
     return g_listingReads.load();
+}
+
+void SetPlainFolderClockAhead(std::int64_t nanoseconds) {
+    g_clockAhead.store(nanoseconds);
 }

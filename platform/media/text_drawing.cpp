@@ -2,6 +2,9 @@
 // and again, so rendered lines are kept as images keyed by font state, colours and text.
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -35,11 +38,15 @@ struct FontState {
 
 FontState g_font;
 
+// A font file the kit can open at once: a FIFO or a device named as a font would hold the open (here or
+// in the font loader) until something wrote to it.
 bool Readable(const char* path) {
-    std::FILE* probe = std::fopen(path, "rb");
-    if (probe == nullptr) return false;
-    std::fclose(probe);
-    return true;
+    const int probe = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (probe < 0) return false;
+    struct stat info;
+    const bool regular = ::fstat(probe, &info) == 0 && S_ISREG(info.st_mode);
+    ::close(probe);
+    return regular;
 }
 
 // What the test seam pretends: 0 fonts as installed, 1 the faces' own files missing, 2 no font at all.
