@@ -9,6 +9,7 @@
 #include "game/game_numbers.h"
 #include "game/game_state.h"
 #include "platform/core/kit_byte_order.h"
+#include "platform/core/kit_plain_file.h"
 
 MapLayersData MapLayers;
 
@@ -87,7 +88,7 @@ int TruncatedCamera(double v) {
 void LoadMapFile(int n) {
     char name[64];
     std::snprintf(name, sizeof name, "Map/MapData_00%d.dat", n);
-    if (std::FILE* f = std::fopen(name, "rb")) {
+    if (std::FILE* f = OpenRegularFileForReading(name)) {
         long got = static_cast<long>(std::fread(gFileBytes, 1, kMapFileBytes, f));
         std::fclose(f);
         FillLayersFromBytes(got);

@@ -11,6 +11,7 @@
 #include "game/scene_loop.h"
 #include "game/sound_table.h"
 #include "game/stage_menus.h"
+#include "platform/core/kit_plain_file.h"
 #include "platform/media/kit_draw.h"
 #include "platform/media/kit_text.h"
 #include "platform/media/kit_window.h"
@@ -42,7 +43,7 @@ void ApplyDefaultButtons() {
 }
 
 void LoadButtonSettings() {
-    std::FILE* file = std::fopen(kSaveFileName, "rb");
+    std::FILE* file = OpenRegularFileForReading(kSaveFileName);
     if (file == nullptr || ReadSaveData(file) == 1) ApplyDefaultButtons();
 }
 

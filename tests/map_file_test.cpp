@@ -1,6 +1,7 @@
 // Map files: reading the four layers, the default file, and the walls built from the wall layers.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -21,6 +22,7 @@
 #include "platform/media/kit_draw.h"
 #include "platform/media/kit_test.h"
 #include "platform/media/kit_window.h"
+#include "tests/support/child_process.h"
 #include "tests/support/headless_kit.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/media_fixtures.h"
@@ -201,6 +203,16 @@ TEST_F(MapFileTest, AMapThatCannotBeOpenedIsNeverReplaced) {
     EXPECT_FALSE(fs::exists("Map/gone.dat")) << "the default was written through the link";
     EXPECT_TRUE(fs::is_symlink("Map/MapData_006.dat"));
     EXPECT_TRUE(fs::is_symlink("Map/MapData_007.dat"));
+
+    // A pipe in the map's place holds no map: the stage gets the default at once, and the pipe stays.
+    ASSERT_EQ(mkfifo("Map/MapData_008.dat", 0600), 0);
+    const int pipeResult = RunInChild(10, [] {
+        LeaveStaleLayers();
+        LoadMapFile(8);
+        return LayersAreDefault() ? 0 : 1;
+    });
+    EXPECT_EQ(pipeResult, 0) << "the load waited on the pipe, or did not give the default";
+    EXPECT_EQ(fs::status("Map/MapData_008.dat").type(), fs::file_type::fifo);
 
     // A name that opens but yields no bytes (a folder): nothing is read, nothing is written.
     fs::create_directory("Map/MapData_009.dat");

@@ -2,6 +2,7 @@
 #include "game/title.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -151,17 +152,22 @@ TEST_F(TitleTest, TitleAppliesTheSaveFileOrTheDefaults) {
         bool present;
         Bytes file;
         std::vector<int> settings; // Z, X, C, A, S, SPACE
+        bool pipe = false;         // a FIFO in the save file's place: read as missing, without waiting
     };
     const Case cases[] = {
         {"missing", false, {}, {5, 6, 7, 15, 7, 8}},
         {"flag 0", true, unset, {5, 6, 7, 15, 7, 8}},
         {"stored", true, stored, {9, 10, 11, 13, 7, 12}},
         {"out of range", true, outOfRange, {5, 10, 11, 7, 7, 12}},
+        {"a pipe", false, {}, {5, 6, 7, 15, 7, 8}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::remove(kSaveFileName);
         if (c.present) WriteSave(c.file);
+        if (c.pipe) {
+            ASSERT_EQ(mkfifo(kSaveFileName, 0600), 0);
+        }
         for (int i = 0; i < 6; ++i) ButtonSetting(i) = 15 + (i == kKeyS ? -8 : 0);
         ClearInputScript();
         base_ = KitTestPresentedFrames();

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 struct PlainFile; // opaque; owned by the kit's plain-file set
 
@@ -35,6 +36,9 @@ PlainFile* PlainFileOpenSpelled(const char* path, char* spelling, std::size_t sp
 // name is looked up in its folder's listing, kept until the folder changes, before anything is opened,
 // so that a miss costs a status call on the folder and one on the name as written.
 PlainFile* PlainFileOpenListed(const char* path, char* spelling, std::size_t spellingCapacity);
+// A C stream over an existing regular file opened for reading ("rb"), for the files the game reads
+// itself; none for anything else, a FIFO or a device included, without waiting on it.
+std::FILE* OpenRegularFileForReading(const char* path);
 int PlainFileClose(PlainFile* file);
 std::int64_t PlainFileTell(PlainFile* file);
 int PlainFileSeek(PlainFile* file, std::int64_t offset, int origin);

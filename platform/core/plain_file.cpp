@@ -57,6 +57,16 @@ int OpenRegularFile(const char* path, struct stat* info) {
 
 } // namespace
 
+std::FILE* OpenRegularFileForReading(const char* path) {
+    if (path == nullptr) return nullptr;
+    struct stat info;
+    const int descriptor = OpenRegularFile(path, &info);
+    if (descriptor < 0) return nullptr;
+    std::FILE* file = ::fdopen(descriptor, "rb");
+    if (file == nullptr) ::close(descriptor);
+    return file;
+}
+
 int PlainFileOpenCount() {
     return g_openCount.load();
 }
