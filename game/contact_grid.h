@@ -5,7 +5,7 @@
 //
 // Walls go in one grid built on first use after the walls have been created (they never move). Enemies
 // go in a grid built at the start of each pass that asks about them and dropped at its end; enemies
-// created during the pass are kept on a side list that every query visits.
+// created during the pass are kept on a side list, in slot order, that every query visits.
 #pragma once
 #include "game/game_state.h"
 

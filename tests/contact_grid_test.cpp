@@ -1,16 +1,21 @@
 // The contact grids change how fast a frame's contacts are found, never what is found: a crowded,
 // seeded stage replayed with the grids and with plain scans of the whole pools stays the same, byte for
 // byte, frame after frame. Kills free low slots that spawners refill during the enemy pass, guards
-// break, groups fall together, and minions are born beyond the area the grid was built over.
+// break, groups fall together, and minions are born beyond the area the grid was built over. Queries made
+// during a pass hand over their candidates in slot order, however enemies are created and removed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "game/box_overlap.h"
 #include "game/collisions.h"
 #include "game/contact_grid.h"
 #include "game/enemies.h"
@@ -42,6 +47,40 @@ std::uint64_t WorldHash() {
     h = Fnv(h, &CharacterTable, sizeof CharacterTable);
     h = Fnv(h, &CameraX, sizeof CameraX);
     return Fnv(h, &CameraY, sizeof CameraY);
+}
+
+std::string Listed(const SlotList& list) {
+    std::ostringstream out;
+    for (int k = 0; k < list.count; ++k) out << (k ? " " : "") << list.slots[k];
+    return out.str();
+}
+
+// What every query made during a pass owes its caller, for hit boxes and for sprite boxes alike: slots
+// in strictly ascending order, so each comes once and in the order a scan meets them, and among them
+// every enemy in use that the scan of the whole pool finds overlapping the query box. Returns how many
+// enemies the scan found, so a caller can tell its queries met something.
+int ExpectQueryCoversTheScan(double x, double y, double hw, double hh, const std::string& where) {
+    const EnemyPool& e = gGame.enemies;
+    int found = 0;
+    for (bool sprite : {false, true}) {
+        const SlotList got = sprite ? EnemySpriteCandidates(x, y, hw, hh) : EnemyCandidates(x, y, hw, hh);
+        const std::string kind = sprite ? "sprite query " : "hit query ";
+        const std::string context = kind + where + ", got: " + Listed(got);
+        EXPECT_GE(got.count, 0) << context;
+        const std::vector<int> slots(got.slots, got.slots + std::max(got.count, 0));
+        EXPECT_TRUE(std::adjacent_find(slots.begin(), slots.end(), std::greater_equal<int>()) == slots.end())
+            << context;
+        for (int i = 0; i <= e.highWater; ++i) {
+            if (e.active[i] != 1) continue;
+            const double bw = sprite ? e.halfWidth[i] : e.hitHalfWidth[i];
+            const double bh = sprite ? e.halfHeight[i] : e.hitHalfHeight[i];
+            if (!BoxesOverlap(x, y, hw, hh, e.x[i], e.y[i], bw, bh)) continue;
+            ++found;
+            EXPECT_NE(std::find(slots.begin(), slots.end(), i), slots.end())
+                << context << "; slot " << i << " left out";
+        }
+    }
+    return found;
 }
 
 class ContactGridTest : public HeadlessGameTest {
@@ -165,6 +204,60 @@ TEST_F(ContactGridTest, CrowdedStagePlaysTheSameWithGridsAsWithScans) {
                 g.enemies.active[i] == 1 && g.enemies.type[i] == 102 && g.enemies.behaviourState[i] == 2;
         RecordProperty("broken_guards_seed_" + std::to_string(seed), broken);
         RecordProperty("enemies_born_seed_" + std::to_string(seed), grid.enemiesBorn);
+    }
+}
+
+// Enemies created during a pass go on the side list that every query visits; in whatever order their
+// slots come free, each query hands them over in slot order and once each, also where no enemy stood
+// when the grid was built (a query there gets the side list alone).
+struct PoolStep {
+    int remove;   // a slot to free, or -1 to create a minion at (x, y)
+    double x, y;  // where the minion goes
+    int expected; // the slot it must land in
+};
+struct PassCase {
+    const char* name;
+    std::vector<PoolStep> before, during;
+};
+
+TEST_F(ContactGridTest, EnemiesCreatedDuringAPassComeInSlotOrder) {
+    const std::vector<PassCase> cases = {
+        {"slots 2 then 1, beside one filed in slot 1",
+         {{-1, 1000.0, 1000.0, 0}, {-1, 1040.0, 1000.0, 1}, {0, 0.0, 0.0, 0}},
+         {{-1, 3000.0, 3000.0, 0}, {-1, 3040.0, 3000.0, 2}, {1, 0.0, 0.0, 0}, {-1, 3080.0, 3000.0, 1}}},
+        {"a slot freed and taken again during the pass, none filed",
+         {},
+         {{-1, 3000.0, 3000.0, 0},
+          {-1, 3040.0, 3000.0, 1},
+          {-1, 3080.0, 3000.0, 2},
+          {1, 0.0, 0.0, 0},
+          {-1, 3040.0, 3000.0, 1}}},
+        {"freed slots among filed ones taken again in reverse",
+         {{-1, 1000.0, 1000.0, 0}, {-1, 1040.0, 1000.0, 1}, {-1, 1080.0, 1000.0, 2}, {-1, 1120.0, 1000.0, 3}},
+         {{2, 0.0, 0.0, 0}, {-1, 1080.0, 1020.0, 2}, {1, 0.0, 0.0, 0}, {-1, 1040.0, 1020.0, 1}}},
+    };
+    // Around the new minions, on each of them, over everything, and far from everything.
+    const double queries[][4] = {{3040.0, 3000.0, 60.0, 20.0},     {3000.0, 3000.0, 1.0, 1.0},
+                                 {3080.0, 3000.0, 4.0, 4.0},       {1060.0, 1010.0, 30.0, 30.0},
+                                 {2000.0, 2000.0, 1200.0, 1200.0}, {9000.0, 9000.0, 4.0, 4.0}};
+    auto apply = [](const std::vector<PoolStep>& steps, const char* name) {
+        for (const PoolStep& step : steps) {
+            if (step.remove >= 0) {
+                RemoveFromPool(kEnemyPoolNo, step.remove);
+            } else {
+                ASSERT_EQ(SpawnEnemyAt(1, step.x, step.y), step.expected) << name;
+            }
+        }
+    };
+    for (const PassCase& c : cases) {
+        ResetGameState(2);
+        apply(c.before, c.name);
+        BeginEnemyGridPass(EnemyGridUse::kMoving);
+        apply(c.during, c.name);
+        for (const auto& q : queries)
+            ExpectQueryCoversTheScan(q[0], q[1], q[2], q[3],
+                                     std::string(c.name) + " at " + std::to_string(q[0]));
+        EndEnemyGridPass();
     }
 }
 
