@@ -1,9 +1,11 @@
 #include "game/contact_grid.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -27,13 +29,17 @@ template <int kSlots> class SlotGrid {
         for (int k = 0; k < extraCount_; ++k) onSide_[extras_[k]] = false;
         extraCount_ = 0;
         boxCount_ = 0;
+        filedCount_ = 0;
         double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
         for (int slot = 0; slot <= highWater && slot < kSlots; ++slot) {
+            filedCount_ = slot + 1;
+            filed_[slot] = Extent::Nothing();
             double x, y, hw, hh;
             if (!boxOf(slot, &x, &y, &hw, &hh)) continue;
             Box& b = boxes_[boxCount_];
             b.slot = slot;
             b.extent = Extent::Around(x, y, hw, hh);
+            filed_[slot] = b.extent;
             const Extent& box = b.extent;
             if (!box.Finite()) {
                 extras_[extraCount_++] = slot;
@@ -109,6 +115,13 @@ template <int kSlots> class SlotGrid {
         onSide_[slot] = true;
     }
 
+    bool OnSide(int slot) const { return onSide_[slot]; }
+    // Whether a box with this centre and these half sizes lies inside the one the slot was filed with,
+    // so that the cells still find it.
+    bool FiledAround(int slot, double x, double y, double hw, double hh) const {
+        return slot < filedCount_ && filed_[slot].Holds(Extent::Around(x, y, hw, hh));
+    }
+
     // A count of -1 asks for every slot: a query box without finite bounds may meet anything.
     SlotList Query(double x, double y, double hw, double hh) {
         const Extent q = Extent::Around(x, y, hw, hh);
@@ -156,9 +169,16 @@ template <int kSlots> class SlotGrid {
             hh = std::max(hh, 0.0) + Slack(y, hh);
             return Extent{x - hw, x + hw, y - hh, y + hh};
         }
+        // Holds nothing, not even itself.
+        static Extent Nothing() {
+            const double inf = std::numeric_limits<double>::infinity();
+            return Extent{inf, -inf, inf, -inf};
+        }
         bool Finite() const {
             return std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1);
         }
+        // Written so that a NaN anywhere answers false.
+        bool Holds(const Extent& o) const { return o.x0 >= x0 && o.x1 <= x1 && o.y0 >= y0 && o.y1 <= y1; }
     };
     struct Box {
         int slot;
@@ -196,6 +216,9 @@ template <int kSlots> class SlotGrid {
     int extras_[kSlots];
     int extraCount_ = 0;
     bool onSide_[kSlots] = {};
+    // Each slot's box as it was filed at the build; slots at and above filedCount_ were not looked at.
+    Extent filed_[kSlots];
+    int filedCount_ = 0;
     std::uint32_t seen_[kSlots] = {};
     std::uint32_t stamp_ = 0;
     int gathered_[kSlots];
@@ -217,6 +240,18 @@ SlotList EverySlot(int highWater, int slots) {
     }
     const int n = highWater + 1 < slots ? highWater + 1 : slots;
     return SlotList{everySlot, n < 0 ? 0 : n};
+}
+
+// Whether the enemy grid still hands over this slot to every query its hit box or its sprite box could
+// meet where the enemy stands now.
+bool EnemyStillFiled(int slot) {
+    if (gEnemyGrid.OnSide(slot)) return true;
+    const EnemyPool& e = gGame.enemies;
+    const double hw = e.hitHalfWidth[slot];
+    const double hh = e.hitHalfHeight[slot];
+    return e.halfWidth[slot] - std::max(hw, 0.0) <= gSpriteBeyondHitX &&
+           e.halfHeight[slot] - std::max(hh, 0.0) <= gSpriteBeyondHitY &&
+           gEnemyGrid.FiledAround(slot, e.x[slot], e.y[slot], hw, hh);
 }
 
 void BuildWallGrid() {
@@ -259,8 +294,8 @@ void BeginEnemyGridPass(EnemyGridUse use) {
             gSpriteBeyondHitX = std::max(gSpriteBeyondHitX, e.halfWidth[slot] - std::max(*hw, 0.0));
             gSpriteBeyondHitY = std::max(gSpriteBeyondHitY, e.halfHeight[slot] - std::max(*hh, 0.0));
             if (use == EnemyGridUse::kMoving) {
-                // Each enemy moves at most once per update, by at most its speed on each axis; its box in
-                // the grid covers every place it can reach.
+                // A minion's step in an update is at most its speed on each axis: filed with that reach
+                // it stays where the grid finds it, and NoteEnemyMoved rarely has to file it again.
                 const double reach = std::fabs(e.speed[slot]);
                 *hw = std::max(*hw, 0.0) + reach;
                 *hh = std::max(*hh, 0.0) + reach;
@@ -270,11 +305,25 @@ void BeginEnemyGridPass(EnemyGridUse use) {
 }
 
 void EndEnemyGridPass() {
+#ifndef NDEBUG
+    // A move that was not told to NoteEnemyMoved can make a query miss the enemy. Such a miss changes
+    // results only now and then; a debug build stops at the end of the pass where it happened instead.
+    if (gEnemyGrid.Built()) {
+        const EnemyPool& e = gGame.enemies;
+        for (int slot = 0; slot <= e.highWater && slot < kEnemySlots; ++slot)
+            assert((e.active[slot] != 1 || EnemyStillFiled(slot)) && "an enemy moved past the grid unseen");
+    }
+#endif
     gEnemyGrid.Drop();
 }
 
 void NoteEnemyCreated(int slot) {
     if (gEnemyGrid.Built()) gEnemyGrid.AddExtra(slot);
+}
+
+void NoteEnemyMoved(int slot) {
+    if (!gEnemyGrid.Built() || slot < 0 || slot >= kEnemySlots) return;
+    if (!EnemyStillFiled(slot)) gEnemyGrid.AddExtra(slot);
 }
 
 SlotList WallCandidates(double x, double y, double halfWidth, double halfHeight) {

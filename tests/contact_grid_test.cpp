@@ -2,7 +2,8 @@
 // seeded stage replayed with the grids and with plain scans of the whole pools stays the same, byte for
 // byte, frame after frame. Kills free low slots that spawners refill during the enemy pass, guards
 // break, groups fall together, and minions are born beyond the area the grid was built over. Queries made
-// during a pass hand over their candidates in slot order, however enemies are created and removed.
+// during a pass hand over their candidates in slot order, however enemies are created, removed and
+// moved.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -258,6 +259,77 @@ TEST_F(ContactGridTest, EnemiesCreatedDuringAPassComeInSlotOrder) {
             ExpectQueryCoversTheScan(q[0], q[1], q[2], q[3],
                                      std::string(c.name) + " at " + std::to_string(q[0]));
         EndEnemyGridPass();
+    }
+}
+
+// However far an enemy is moved during a pass, once the mover has told the grid, every query finds it
+// where it now stands, in slot order among its new neighbours.
+TEST_F(ContactGridTest, EnemyMovedFarDuringAPassIsFoundWhereItNowStands) {
+    ResetGameState(2);
+    // Two blocks of minions 900 pixels apart, with three gaps in the second for minions of the first.
+    int first[5][6];
+    for (int row = 0; row < 5; ++row) {
+        for (int col = 0; col < 6; ++col) {
+            first[row][col] = SpawnEnemyAt(1 + col % 3, 1000.0 + 40.0 * col, 1000.0 + 40.0 * row);
+            ASSERT_GE(first[row][col], 0);
+            if (row == 2 && col % 2 == 1) continue;
+            ASSERT_GE(SpawnEnemyAt(1, 1900.0 + 40.0 * col, 1900.0 + 40.0 * row), 0);
+        }
+    }
+    EnemyPool& e = gGame.enemies;
+    struct Move {
+        int slot;
+        double x, y;
+    };
+    // Three into the gaps, some 900 pixels across and 800 to 1000 down, and one a world away.
+    const Move moves[] = {{first[0][1], 1940.0, 1980.0},
+                          {first[2][3], 2020.0, 1980.0},
+                          {first[4][5], 2100.0, 1980.0},
+                          {first[1][1], 1e12, -1e12}};
+    BeginEnemyGridPass(EnemyGridUse::kMoving);
+    for (const Move& m : moves) {
+        e.x[m.slot] = m.x;
+        e.y[m.slot] = m.y;
+        NoteEnemyMoved(m.slot);
+    }
+    // Shot-sized queries over both blocks, the old places included, then one box over each new place.
+    int met = 0;
+    for (double y = 960.0; y <= 2100.0; y += 12.0)
+        for (double x = 960.0; x <= 2140.0; x += 12.0)
+            met += ExpectQueryCoversTheScan(x, y, 4.0, 4.0,
+                                            "at " + std::to_string(x) + ", " + std::to_string(y));
+    EXPECT_GT(met, 500);
+    for (const Move& m : moves) {
+        const std::string where = "slot " + std::to_string(m.slot) + " where it went";
+        EXPECT_GT(ExpectQueryCoversTheScan(e.x[m.slot], e.y[m.slot], 2.0, 2.0, where), 0) << where;
+    }
+    EndEnemyGridPass();
+}
+
+// The update itself: a minion with a step of 900 pixels lands beside another minion, which comes
+// after it in the same update and must be stopped by it with the grids as with the scans.
+TEST_F(ContactGridTest, MinionThatStepped900PixelsBlocksALaterMinion) {
+    for (bool grids : {true, false}) {
+        SetContactGridsInUse(grids);
+        ResetGameState(2);
+        gStage.freezeFlag = 0;
+        gStage.activityRangeX = 400;
+        gStage.activityRangeY = 500;
+        CameraX = 1000.0;
+        CameraY = 1050.0;
+        gGame.player.x = 1000.0;
+        gGame.player.y = 3000.0;
+        const int jumper = SpawnEnemyAt(1, 1000.0, 600.0);
+        const int walker = SpawnEnemyAt(1, 1000.0, 1484.0);
+        ASSERT_EQ(jumper, 0);
+        ASSERT_EQ(walker, 1);
+        gGame.enemies.speed[jumper] = 900.0;
+        gGame.enemies.speed[walker] = 1.0;
+        UpdateEnemies();
+        // Straight down to 1500, its box touching the walker's; the walker's step down would overlap it.
+        EXPECT_DOUBLE_EQ(gGame.enemies.y[jumper], 1500.0) << "grids " << grids;
+        EXPECT_DOUBLE_EQ(gGame.enemies.y[walker], 1484.0) << "grids " << grids;
+        EXPECT_EQ(gGame.enemies.vy[walker], 0.0) << "grids " << grids;
     }
 }
 
