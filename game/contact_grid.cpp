@@ -1,8 +1,11 @@
 #include "game/contact_grid.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 
 namespace {
 
@@ -23,29 +26,30 @@ template <int kSlots> class SlotGrid {
   public:
     // Boxes come as centre and half sizes per slot; a slot with inUse false is left out.
     template <class BoxOf> void Build(int highWater, double cellSide, BoxOf boxOf) {
+        for (int k = 0; k < extraCount_; ++k) onSide_[extras_[k]] = false;
         extraCount_ = 0;
         boxCount_ = 0;
+        filedCount_ = 0;
         double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
         for (int slot = 0; slot <= highWater && slot < kSlots; ++slot) {
+            filedCount_ = slot + 1;
+            filed_[slot] = Extent::Nothing();
             double x, y, hw, hh;
             if (!boxOf(slot, &x, &y, &hw, &hh)) continue;
-            hw = std::max(hw, 0.0) + Slack(x, hw);
-            hh = std::max(hh, 0.0) + Slack(y, hh);
             Box& b = boxes_[boxCount_];
             b.slot = slot;
-            b.x0 = x - hw;
-            b.x1 = x + hw;
-            b.y0 = y - hh;
-            b.y1 = y + hh;
-            if (!(std::isfinite(b.x0) && std::isfinite(b.x1) && std::isfinite(b.y0) && std::isfinite(b.y1))) {
+            b.extent = Extent::Around(x, y, hw, hh);
+            filed_[slot] = b.extent;
+            const Extent& box = b.extent;
+            if (!box.Finite()) {
                 extras_[extraCount_++] = slot;
                 continue;
             }
             if (boxCount_ == 0) {
-                minX = b.x0, maxX = b.x1, minY = b.y0, maxY = b.y1;
+                minX = box.x0, maxX = box.x1, minY = box.y0, maxY = box.y1;
             } else {
-                minX = std::min(minX, b.x0), maxX = std::max(maxX, b.x1);
-                minY = std::min(minY, b.y0), maxY = std::max(maxY, b.y1);
+                minX = std::min(minX, box.x0), maxX = std::max(maxX, box.x1);
+                minY = std::min(minY, box.y0), maxY = std::max(maxY, box.y1);
             }
             ++boxCount_;
         }
@@ -71,7 +75,7 @@ template <int kSlots> class SlotGrid {
         int kept = 0;
         for (int i = 0; i < boxCount_; ++i) {
             Box& b = boxes_[i];
-            CellRange(b.x0, b.x1, b.y0, b.y1, &b.c0, &b.c1, &b.r0, &b.r1);
+            CellRange(b.extent, &b.c0, &b.c1, &b.r0, &b.r1);
             if ((b.c1 - b.c0 + 1) * (b.r1 - b.r0 + 1) > kMaxCellsPerBox) {
                 extras_[extraCount_++] = b.slot;
                 continue;
@@ -90,32 +94,42 @@ template <int kSlots> class SlotGrid {
             for (int r = b.r0; r <= b.r1; ++r)
                 for (int c = b.c0; c <= b.c1; ++c) entries_[fill_[r * cols_ + c]++] = b.slot;
         }
+        // Unbounded boxes went on the side list before the oversized ones: two runs, each ascending.
         std::sort(extras_, extras_ + extraCount_);
+        for (int k = 0; k < extraCount_; ++k) onSide_[extras_[k]] = true;
         built_ = true;
     }
 
     void Drop() { built_ = false; }
     bool Built() const { return built_; }
 
-    // A slot that every query hands over from now on, wherever its box lies. False when the side list
-    // is full; the grid can then no longer answer.
-    bool AddExtra(int slot) {
-        if (extraCount_ >= kSlots) return false;
-        extras_[extraCount_++] = slot;
-        return true;
+    // A slot that every query hands over from now on, wherever its box lies. The side list stays in
+    // slot order and holds a slot once, however often it is put there.
+    void AddExtra(int slot) {
+        if (slot < 0 || slot >= kSlots || onSide_[slot]) return;
+        int* end = extras_ + extraCount_;
+        int* at = std::upper_bound(extras_, end, slot);
+        std::memmove(at + 1, at, static_cast<std::size_t>(end - at) * sizeof *at);
+        *at = slot;
+        ++extraCount_;
+        onSide_[slot] = true;
+    }
+
+    bool OnSide(int slot) const { return onSide_[slot]; }
+    // Whether a box with this centre and these half sizes lies inside the one the slot was filed with,
+    // so that the cells still find it.
+    bool FiledAround(int slot, double x, double y, double hw, double hh) const {
+        return slot < filedCount_ && filed_[slot].Holds(Extent::Around(x, y, hw, hh));
     }
 
     // A count of -1 asks for every slot: a query box without finite bounds may meet anything.
     SlotList Query(double x, double y, double hw, double hh) {
-        hw = std::max(hw, 0.0) + Slack(x, hw);
-        hh = std::max(hh, 0.0) + Slack(y, hh);
-        const double x0 = x - hw, x1 = x + hw, y0 = y - hh, y1 = y + hh;
-        if (!(std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1)))
-            return SlotList{nullptr, -1};
-        if (boxCount_ == 0 || x1 < originX_ || x0 > limitX_ || y1 < originY_ || y0 > limitY_)
+        const Extent q = Extent::Around(x, y, hw, hh);
+        if (!q.Finite()) return SlotList{nullptr, -1};
+        if (boxCount_ == 0 || q.x1 < originX_ || q.x0 > limitX_ || q.y1 < originY_ || q.y0 > limitY_)
             return SlotList{extras_, extraCount_};
         int c0, c1, r0, r1;
-        CellRange(x0, x1, y0, y1, &c0, &c1, &r0, &r1);
+        CellRange(q, &c0, &c1, &r0, &r1);
         if (c0 == c1 && r0 == r1 && extraCount_ == 0) {
             const int cell = r0 * cols_ + c0;
             return SlotList{entries_ + cellStart_[cell], cellStart_[cell + 1] - cellStart_[cell]};
@@ -147,18 +161,37 @@ template <int kSlots> class SlotGrid {
     }
 
   private:
+    // A box as the grid sees it, widened by the slack: [x0, x1] x [y0, y1].
+    struct Extent {
+        double x0, x1, y0, y1;
+        static Extent Around(double x, double y, double hw, double hh) {
+            hw = std::max(hw, 0.0) + Slack(x, hw);
+            hh = std::max(hh, 0.0) + Slack(y, hh);
+            return Extent{x - hw, x + hw, y - hh, y + hh};
+        }
+        // Holds nothing, not even itself.
+        static Extent Nothing() {
+            const double inf = std::numeric_limits<double>::infinity();
+            return Extent{inf, -inf, inf, -inf};
+        }
+        bool Finite() const {
+            return std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1);
+        }
+        // Written so that a NaN anywhere answers false.
+        bool Holds(const Extent& o) const { return o.x0 >= x0 && o.x1 <= x1 && o.y0 >= y0 && o.y1 <= y1; }
+    };
     struct Box {
         int slot;
-        double x0, x1, y0, y1;
+        Extent extent;
         int c0, c1, r0, r1;
     };
 
-    // Cells covering [x0, x1] x [y0, y1], clamped to the grid: everything in the grid lies inside it.
-    void CellRange(double x0, double x1, double y0, double y1, int* c0, int* c1, int* r0, int* r1) const {
-        *c0 = Cell(x0 - originX_, cols_);
-        *c1 = Cell(x1 - originX_, cols_);
-        *r0 = Cell(y0 - originY_, rows_);
-        *r1 = Cell(y1 - originY_, rows_);
+    // Cells covering the extent, clamped to the grid: everything in the grid lies inside it.
+    void CellRange(const Extent& e, int* c0, int* c1, int* r0, int* r1) const {
+        *c0 = Cell(e.x0 - originX_, cols_);
+        *c1 = Cell(e.x1 - originX_, cols_);
+        *r0 = Cell(e.y0 - originY_, rows_);
+        *r1 = Cell(e.y1 - originY_, rows_);
     }
     int Cell(double offset, int cells) const {
         const double c = std::floor(offset / side_);
@@ -182,6 +215,10 @@ template <int kSlots> class SlotGrid {
     int entries_[kSlots * kMaxCellsPerBox];
     int extras_[kSlots];
     int extraCount_ = 0;
+    bool onSide_[kSlots] = {};
+    // Each slot's box as it was filed at the build; slots at and above filedCount_ were not looked at.
+    Extent filed_[kSlots];
+    int filedCount_ = 0;
     std::uint32_t seen_[kSlots] = {};
     std::uint32_t stamp_ = 0;
     int gathered_[kSlots];
@@ -203,6 +240,18 @@ SlotList EverySlot(int highWater, int slots) {
     }
     const int n = highWater + 1 < slots ? highWater + 1 : slots;
     return SlotList{everySlot, n < 0 ? 0 : n};
+}
+
+// Whether the enemy grid still hands over this slot to every query its hit box or its sprite box could
+// meet where the enemy stands now.
+bool EnemyStillFiled(int slot) {
+    if (gEnemyGrid.OnSide(slot)) return true;
+    const EnemyPool& e = gGame.enemies;
+    const double hw = e.hitHalfWidth[slot];
+    const double hh = e.hitHalfHeight[slot];
+    return e.halfWidth[slot] - std::max(hw, 0.0) <= gSpriteBeyondHitX &&
+           e.halfHeight[slot] - std::max(hh, 0.0) <= gSpriteBeyondHitY &&
+           gEnemyGrid.FiledAround(slot, e.x[slot], e.y[slot], hw, hh);
 }
 
 void BuildWallGrid() {
@@ -245,8 +294,8 @@ void BeginEnemyGridPass(EnemyGridUse use) {
             gSpriteBeyondHitX = std::max(gSpriteBeyondHitX, e.halfWidth[slot] - std::max(*hw, 0.0));
             gSpriteBeyondHitY = std::max(gSpriteBeyondHitY, e.halfHeight[slot] - std::max(*hh, 0.0));
             if (use == EnemyGridUse::kMoving) {
-                // Each enemy moves at most once per update, by at most its speed on each axis; its box in
-                // the grid covers every place it can reach.
+                // A minion's step in an update is at most its speed on each axis: filed with that reach
+                // it stays where the grid finds it, and NoteEnemyMoved rarely has to file it again.
                 const double reach = std::fabs(e.speed[slot]);
                 *hw = std::max(*hw, 0.0) + reach;
                 *hh = std::max(*hh, 0.0) + reach;
@@ -256,11 +305,25 @@ void BeginEnemyGridPass(EnemyGridUse use) {
 }
 
 void EndEnemyGridPass() {
+#ifndef NDEBUG
+    // A move that was not told to NoteEnemyMoved can make a query miss the enemy. Such a miss changes
+    // results only now and then; a debug build stops at the end of the pass where it happened instead.
+    if (gEnemyGrid.Built()) {
+        const EnemyPool& e = gGame.enemies;
+        for (int slot = 0; slot <= e.highWater && slot < kEnemySlots; ++slot)
+            assert((e.active[slot] != 1 || EnemyStillFiled(slot)) && "an enemy moved past the grid unseen");
+    }
+#endif
     gEnemyGrid.Drop();
 }
 
 void NoteEnemyCreated(int slot) {
-    if (gEnemyGrid.Built() && !gEnemyGrid.AddExtra(slot)) gEnemyGrid.Drop();
+    if (gEnemyGrid.Built()) gEnemyGrid.AddExtra(slot);
+}
+
+void NoteEnemyMoved(int slot) {
+    if (!gEnemyGrid.Built() || slot < 0 || slot >= kEnemySlots) return;
+    if (!EnemyStillFiled(slot)) gEnemyGrid.AddExtra(slot);
 }
 
 SlotList WallCandidates(double x, double y, double halfWidth, double halfHeight) {

@@ -5,7 +5,8 @@
 //
 // Walls go in one grid built on first use after the walls have been created (they never move). Enemies
 // go in a grid built at the start of each pass that asks about them and dropped at its end; enemies
-// created during the pass are kept on a side list that every query visits.
+// created during the pass, and those moved beyond the box they were filed with, are kept on a side list,
+// in slot order, that every query visits.
 #pragma once
 #include "game/game_state.h"
 
@@ -19,7 +20,7 @@ bool ContactGridsInUse();
 void InvalidateWallGrid();
 
 // What an enemy grid is built for: the collision pass, where enemies stand still; or the enemy update,
-// where each may take one step of at most its speed.
+// where each may take one step, usually of at most its speed (the grid is filed with that reach).
 enum class EnemyGridUse { kStanding, kMoving };
 
 // Start and end of a pass that queries enemies through the grid. Nothing is built while the grids
@@ -28,6 +29,9 @@ void BeginEnemyGridPass(EnemyGridUse use);
 void EndEnemyGridPass();
 // AddEnemy tells the grid of each new enemy, so one created during a pass is found by later queries.
 void NoteEnemyCreated(int slot);
+// Whatever moves an enemy, or changes its box, during a pass tells the grid, by any distance: an enemy
+// whose box has left the one it was filed with is filed again. Cheap when it has not.
+void NoteEnemyMoved(int slot);
 
 // Candidate lists: the slots whose boxes may overlap the query box (centre and half sizes), ascending.
 // Valid until the next query of the same grid.

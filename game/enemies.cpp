@@ -128,6 +128,7 @@ void UpdateMinion(int slot) {
     BlockMinionStep(slot);
     e.x[slot] += e.vx[slot];
     e.y[slot] += e.vy[slot];
+    NoteEnemyMoved(slot);
 
     if (e.behaviourState[slot] == kStateChase && e.stateTimer[slot] == kFiringMoment) FireFromMinion(slot);
 
