@@ -156,12 +156,16 @@ int LocateArchiveForPath(const char* path, int* archiveIndex, char* archivePath,
         // Every folder the caller named, from the outermost down; the root itself names no archive, and
         // the file's own name is never taken for a folder. Folders above the ones named are not the
         // caller's to choose: an archive planted beside one of them must not stand in for its data.
+        // Each folder the caller named follows a '/' from namedFrom on; a path that names none (such as
+        // "x/../") ends right at namedFrom, and nothing past its end is looked at.
         const char* extension = GetEffectiveArchiveExtension();
-        std::size_t position = namedFrom + 1;
+        std::size_t position = namedFrom;
         for (;;) {
-            std::size_t end = position;
+            if (upper[position] != '/') return -1;
+            const std::size_t start = position + 1;
+            std::size_t end = start;
             while (upper[end] != '\0' && upper[end] != '/') ++end;
-            if (upper[end] == '\0' || end == position) return -1;
+            if (upper[end] == '\0' || end == start) return -1;
             char upperArchive[kFullPathSize];
             char openArchive[kFullPathSize];
             // A longer folder makes a longer archive path, so nothing deeper can fit either.
@@ -178,7 +182,7 @@ int LocateArchiveForPath(const char* path, int* archiveIndex, char* archivePath,
                 prefix = end;
                 break;
             }
-            position = end + 1;
+            position = end;
         }
     }
     *archiveIndex = found;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "archive/archive_settings.h"
+#include "archive/directory_search.h"
 #include "archive/internal/archive_table.h"
 #include "platform/core/plain_path.h"
 #include "platform/core/kit_core.h"
@@ -27,6 +28,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Fills a large stretch of the stack with non-zero bytes, so that a buffer a later call reads before
+// writing it holds no lucky terminator.
+[[gnu::noinline]] void FillStackWithJunk() {
+    volatile unsigned char junk[256 * 1024];
+    for (std::size_t i = 0; i < sizeof junk; ++i) junk[i] = 0xA5;
+}
 
 // A fresh folder as the current directory for each test; the previous one comes back after it.
 class StreamOperationsTest : public ::testing::Test {
@@ -369,6 +377,31 @@ TEST_F(ArchiveStreamTest, ArchivesAboveTheNamedFoldersAreIgnored) {
         fs::remove(folder_ / planted);
     }
     fs::current_path(folder_);
+}
+
+// Paths that name nothing below the folder they start from are no member of an archive: an open and a
+// search answer as the plain folder does, and hold no archive. The stack is filled with junk before each
+// call, so that a walk reading past the path it was given runs into the sanitizers instead of a zero.
+TEST_F(ArchiveStreamTest, PathsThatNameNoFolderBelowTheirStart) {
+    fs::create_directories("x");
+    const std::uintptr_t warm = StreamOpen("Data02/Shot01.wav", 0, 1, 0); // the cache now names Data02
+    ASSERT_NE(warm, 0u);
+    EXPECT_EQ(StreamClose(warm), 0);
+    LogCapture log;
+    for (const char* path : {"", "./", ".\\", "../", "..\\", "x/../", "x\\..\\", "Data02/../", "Data02\\..\\",
+                             "./Data02/../x/../"}) {
+        SCOPED_TRACE(path);
+        FillStackWithJunk();
+        EXPECT_EQ(StreamOpen(path, 0, 1, 0), 0u); // each names a folder, which is no file
+        FillStackWithJunk();
+        const std::intptr_t search = StreamFindFirst(path, nullptr);
+        const std::intptr_t plain = PlainFindFirst(path, nullptr);
+        EXPECT_EQ(search != -1, plain != -1);
+        if (search != -1) StreamFindClose(search);
+        if (plain != -1) PlainFindClose(plain);
+        EXPECT_EQ(GetArchiveSlot(0)->referenceCount, 0);
+    }
+    EXPECT_TRUE(log.lines.empty()); // no archive was asked for a member
 }
 
 // In deferred mode the bytes of a read are final once the idle check says 1, or after the next call.
