@@ -54,6 +54,10 @@ bool HasSeparator(const char* path) {
 
 } // namespace
 
+int ArchiveCharLength(const char* text, int charSetCode) {
+    return IsLeadByte(static_cast<unsigned char>(text[0]), charSetCode) && text[1] != '\0' ? 2 : 1;
+}
+
 int MakeNameSearchKey(const char* text, NameSearchKey* key, const ArchiveContext* archive, int* consumed) {
     const int code = archive != nullptr ? archive->charSetCode : 0;
     const std::size_t capacity = sizeof(key->upperName) - 1; // room for at least one zero byte
@@ -63,7 +67,7 @@ int MakeNameSearchKey(const char* text, NameSearchKey* key, const ArchiveContext
     const char* p = text;
     while (*p != '\0' && !IsSeparator(*p)) {
         const std::uint8_t c = static_cast<std::uint8_t>(*p);
-        if (IsLeadByte(c, code) && p[1] != '\0') {
+        if (ArchiveCharLength(p, code) == 2) {
             const std::uint8_t second = static_cast<std::uint8_t>(p[1]);
             if (n + 2 <= capacity) {
                 key->upperName[n] = c;

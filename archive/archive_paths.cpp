@@ -57,7 +57,7 @@ struct PathPair {
 } // namespace
 
 int BuildFullPaths(const char* currentDirectory, const char* path, char* upper, char* original,
-                   std::size_t* namedFrom) {
+                   std::size_t* namedFrom, std::size_t* sources) {
     upper[0] = original[0] = '\0';
     if (namedFrom != nullptr) *namedFrom = 0;
     PathPair out{upper, original};
@@ -78,9 +78,11 @@ int BuildFullPaths(const char* currentDirectory, const char* path, char* upper, 
             const char* start = p;
             while (*p != '\0' && !IsSeparator(*p)) ++p;
             std::size_t n = static_cast<std::size_t>(p - start);
+            const std::size_t past = static_cast<std::size_t>(p - path);
             if (*p == '\0') {
                 // The last component is kept as written, "." and ".." included.
                 if (n > 0) ok = out.AppendComponent(start, n);
+                if (ok && n > 0 && sources != nullptr) sources[out.length] = past;
                 break;
             }
             ++p; // past the separator
@@ -90,6 +92,9 @@ int BuildFullPaths(const char* currentDirectory, const char* path, char* upper, 
                 continue;
             }
             ok = out.AppendComponent(start, n);
+            // A component that ".." removes again is overwritten by the next one ending at the same
+            // place, so each component of the result leaves its own entry.
+            if (ok && sources != nullptr) sources[out.length] = past;
         }
         if (!ok) {
             upper[0] = original[0] = '\0';
@@ -101,13 +106,14 @@ int BuildFullPaths(const char* currentDirectory, const char* path, char* upper, 
     return 0;
 }
 
-int MakeFullPaths(const char* path, char* upper, char* original, std::size_t* namedFrom) {
+int MakeFullPaths(const char* path, char* upper, char* original, std::size_t* namedFrom,
+                  std::size_t* sources) {
     upper[0] = original[0] = '\0';
     // Read into a buffer the size the system allows, so that a deep directory fails cleanly here
     // rather than being cut short.
     char directory[4096];
     if (getcwd(directory, sizeof directory) == nullptr) return -1;
-    return BuildFullPaths(directory, path, upper, original, namedFrom);
+    return BuildFullPaths(directory, path, upper, original, namedFrom, sources);
 }
 
 int MakeUpperFullPath(const char* path, char* result) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "archive/internal/archive_names.h"
 #include "archive/internal/archive_open.h"
 #include "archive/archive_settings.h"
 #include "platform/core/plain_path.h"
@@ -40,6 +41,57 @@ bool MakeArchivePath(const char* folder, std::size_t folderLength, const char* e
 bool CopyPath(char* out, const char* path) {
     if (out == nullptr) return true;
     return CopyStringBounded(out, kFullPathSize, path) >= 0;
+}
+
+bool IsSeparator(char c) {
+    return c == '/' || c == '\\';
+}
+
+// The path of a member from the caller's bytes after the archive's folder, split by the archive's own
+// character set: a lead byte keeps its next byte, unchanged, even a '\' or a-z. Other a-z are
+// upper-cased, components are joined by '/', empty and "." components are dropped and ".." removes the
+// one before it (never leaving the archive's root), while the last component stays as written, as in a
+// full path. False when the result does not fit in kFullPathSize bytes.
+bool MakeMemberPath(const char* tail, int charSetCode, char* out) {
+    // Where each component of `out` starts; a component and its '/' take two bytes at least.
+    std::uint16_t starts[kFullPathSize / 2];
+    std::size_t depth = 0;
+    std::size_t length = 0;
+    const char* p = tail;
+    while (*p != '\0') {
+        const char* start = p;
+        while (*p != '\0' && !IsSeparator(*p)) p += ArchiveCharLength(p, charSetCode);
+        const std::size_t n = static_cast<std::size_t>(p - start);
+        const bool last = *p == '\0';
+        if (!last) ++p; // past the separator
+        if (!last && (n == 0 || (n == 1 && start[0] == '.'))) continue;
+        if (!last && n == 2 && start[0] == '.' && start[1] == '.') {
+            if (depth > 0) {
+                const std::size_t from = starts[--depth];
+                length = from == 0 ? 0 : from - 1; // the '/' before it goes too
+            }
+            continue;
+        }
+        if (n == 0) break;
+        const std::size_t at = length == 0 ? 0 : length + 1;
+        if (at + n >= kFullPathSize) return false;
+        if (length != 0) out[length] = '/';
+        for (std::size_t i = 0; i < n;) {
+            if (ArchiveCharLength(start + i, charSetCode) == 2) {
+                out[at + i] = start[i];
+                out[at + i + 1] = start[i + 1];
+                i += 2;
+            } else {
+                const char c = start[i];
+                out[at + i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+                i += 1;
+            }
+        }
+        starts[depth++] = static_cast<std::uint16_t>(at);
+        length = at + n;
+    }
+    out[length] = '\0';
+    return true;
 }
 
 } // namespace
@@ -136,9 +188,10 @@ int LocateArchiveForPath(const char* path, int* archiveIndex, char* archivePath,
     if (path == nullptr || archiveIndex == nullptr) return -1;
     char upper[kFullPathSize];
     char original[kFullPathSize];
+    std::size_t sources[kFullPathSize];
     std::size_t namedFrom = 0;
     // A path or a current directory too long for the buffers is not covered.
-    if (MakeFullPaths(path, upper, original, &namedFrom) != 0) return -1;
+    if (MakeFullPaths(path, upper, original, &namedFrom, sources) != 0) return -1;
 
     int found = -1;
     std::size_t prefix = 0;
@@ -153,12 +206,16 @@ int LocateArchiveForPath(const char* path, int* archiveIndex, char* archivePath,
         // Every folder the caller named, from the outermost down; the root itself names no archive, and
         // the file's own name is never taken for a folder. Folders above the ones named are not the
         // caller's to choose: an archive planted beside one of them must not stand in for its data.
+        // Each folder the caller named follows a '/' from namedFrom on; a path that names none (such as
+        // "x/../") ends right at namedFrom, and nothing past its end is looked at.
         const char* extension = GetEffectiveArchiveExtension();
-        std::size_t position = namedFrom + 1;
+        std::size_t position = namedFrom;
         for (;;) {
-            std::size_t end = position;
+            if (upper[position] != '/') return -1;
+            const std::size_t start = position + 1;
+            std::size_t end = start;
             while (upper[end] != '\0' && upper[end] != '/') ++end;
-            if (upper[end] == '\0' || end == position) return -1;
+            if (upper[end] == '\0' || end == start) return -1;
             char upperArchive[kFullPathSize];
             char openArchive[kFullPathSize];
             // A longer folder makes a longer archive path, so nothing deeper can fit either.
@@ -175,12 +232,22 @@ int LocateArchiveForPath(const char* path, int* archiveIndex, char* archivePath,
                 prefix = end;
                 break;
             }
-            position = end + 1;
+            position = end;
         }
+    }
+    // The folders up to the archive were matched as bytes, as the file system names them; what lies
+    // inside the archive follows its own character set, so it is read again from the caller's bytes
+    // after the component that named the archive's folder (the same for a walk and a cache hit).
+    const char* tail = path + sources[prefix];
+    if (IsSeparator(*tail)) ++tail;
+    char member[kFullPathSize];
+    if (!MakeMemberPath(tail, GetArchiveSlot(found)->context.charSetCode, member)) {
+        ReleaseArchive(found);
+        return -1;
     }
     *archiveIndex = found;
     CopyPath(archivePath, g_cache.upperPath);
-    CopyPath(innerPath, upper + prefix + 1);
+    CopyPath(innerPath, member);
     return 0;
 }
 

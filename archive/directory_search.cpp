@@ -19,11 +19,11 @@ struct StreamFindRecord {
 
 // Upper-cases a-z by the archive's own lead-byte rule, as its stored upper-case names were made.
 void UpperCaseByCharSet(char* text, int charSetCode) {
-    for (auto* p = reinterpret_cast<unsigned char*>(text); *p != 0; ++p) {
-        if (IsLeadByte(*p, charSetCode) && p[1] != 0) {
+    for (char* p = text; *p != '\0'; ++p) {
+        if (ArchiveCharLength(p, charSetCode) == 2) {
             ++p;
         } else if (*p >= 'a' && *p <= 'z') {
-            *p = static_cast<unsigned char>(*p - 'a' + 'A');
+            *p = static_cast<char>(*p - 'a' + 'A');
         }
     }
 }

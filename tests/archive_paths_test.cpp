@@ -187,21 +187,42 @@ TEST_F(ArchiveLookupTest, PathsAgainstTheCurrentDirectory) {
         {"Data02.dat", nullptr, nullptr}, // the file's own name is never a folder
         {"Data02", nullptr, nullptr},
         {"Data03/M.WAV", nullptr, nullptr}, // named for another extension
+        // Inside the archive a double-byte character of its code page (932) stays whole and unchanged:
+        // a second byte '\' (ソ 83 5C, 表 95 5C) separates nothing, a second byte a-z (Ｂ 82 61) stays.
+        {"Data02/\x83\x5c.bmp", "/DATA02.dat", "\x83\x5c.BMP"},
+        {"Data02\\\x95\x5c\\\x83\x63.txt", "/DATA02.dat", "\x95\x5c/\x83\x63.TXT"},
+        {"Data02/a\x82\x61z", "/DATA02.dat", "A\x82\x61Z"},
+        {"Data02/\x83\x5c../x", "/DATA02.dat", "\x83\x5c../X"}, // ソ.. is a name, not ".."
+        {"Data02/Sub/./\x95\x5c/../x.txt", "/DATA02.dat", "SUB/X.TXT"},
+        {"Data02/\x83\x5cx/../../y", "/DATA02.dat", "Y"}, // ".." never leaves the archive's root
+        {"Data02/Sub/..", "/DATA02.dat", "SUB/.."},       // a last ".." is kept, as in a full path
+        {"Data02/../Data02//Sub/x", "/DATA02.dat", "SUB/X"},
+        // With code page 936 every byte from 0x80 leads a double-byte character.
+        {"Gbk/\xa1\x5c\\\xa1\x61", "/GBK.dat", "\xa1\x5c/\xa1\x61"},
     };
+    WriteArchive("Gbk.dat", {File("A", Bytes("a"))}, 5, true, kDataArchiveKeyString, 936);
+    int elsewhere = -1;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.path);
-        int index = -1;
-        char archive[kFullPathSize] = "untouched";
-        char inner[kFullPathSize] = "untouched";
-        const int result = LocateArchiveForPath(c.path, &index, archive, inner);
-        if (c.archive == nullptr) {
-            EXPECT_EQ(result, -1);
-            continue;
+        // Each path twice: once walking its folders, once found through the cache.
+        for (const bool walk : {true, false}) {
+            SCOPED_TRACE(std::string(c.path) + (walk ? " (walk)" : " (cache)"));
+            if (walk) {
+                char unused[kFullPathSize];
+                ASSERT_EQ(LocateArchiveForPath("Outer/Inner/F", &elsewhere, nullptr, unused), 0);
+            }
+            int index = -1;
+            char archive[kFullPathSize] = "untouched";
+            char inner[kFullPathSize] = "untouched";
+            const int result = LocateArchiveForPath(c.path, &index, archive, inner);
+            if (c.archive == nullptr) {
+                EXPECT_EQ(result, -1);
+                continue;
+            }
+            ASSERT_EQ(result, 0);
+            EXPECT_EQ(archive, root_ + c.archive);
+            EXPECT_STREQ(inner, c.inner);
+            ASSERT_NE(GetArchiveSlot(index), nullptr);
         }
-        ASSERT_EQ(result, 0);
-        EXPECT_EQ(archive, root_ + c.archive);
-        EXPECT_STREQ(inner, c.inner);
-        ASSERT_NE(GetArchiveSlot(index), nullptr);
     }
     // An absolute path finds the same archive.
     int index = -1;

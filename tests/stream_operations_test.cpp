@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "archive/archive_settings.h"
+#include "archive/directory_search.h"
 #include "archive/internal/archive_table.h"
 #include "platform/core/plain_path.h"
 #include "platform/core/kit_core.h"
@@ -31,6 +33,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Fills a large stretch of the stack with non-zero bytes, so that a buffer a later call reads before
+// writing it holds no lucky terminator.
+[[gnu::noinline]] void FillStackWithJunk() {
+    volatile unsigned char junk[256 * 1024];
+    for (std::size_t i = 0; i < sizeof junk; ++i) junk[i] = 0xA5;
+}
 
 // A fresh folder as the current directory for each test; the previous one comes back after it.
 class StreamOperationsTest : public ::testing::Test {
@@ -402,6 +411,178 @@ TEST_F(ArchiveStreamTest, ArchivesAboveTheNamedFoldersAreIgnored) {
         fs::remove(folder_ / planted);
     }
     fs::current_path(folder_);
+}
+
+// Paths that name nothing below the folder they start from are no member of an archive: an open and a
+// search answer as the plain folder does, and hold no archive. The stack is filled with junk before each
+// call, so that a walk reading past the path it was given runs into the sanitizers instead of a zero.
+TEST_F(ArchiveStreamTest, PathsThatNameNoFolderBelowTheirStart) {
+    fs::create_directories("x");
+    const std::uintptr_t warm = StreamOpen("Data02/Shot01.wav", 0, 1, 0); // the cache now names Data02
+    ASSERT_NE(warm, 0u);
+    EXPECT_EQ(StreamClose(warm), 0);
+    LogCapture log;
+    for (const char* path : {"", "./", ".\\", "../", "..\\", "x/../", "x\\..\\", "Data02/../", "Data02\\..\\",
+                             "./Data02/../x/../"}) {
+        SCOPED_TRACE(path);
+        FillStackWithJunk();
+        EXPECT_EQ(StreamOpen(path, 0, 1, 0), 0u); // each names a folder, which is no file
+        FillStackWithJunk();
+        const std::intptr_t search = StreamFindFirst(path, nullptr);
+        const std::intptr_t plain = PlainFindFirst(path, nullptr);
+        EXPECT_EQ(search != -1, plain != -1);
+        if (search != -1) StreamFindClose(search);
+        if (plain != -1) PlainFindClose(plain);
+        EXPECT_EQ(GetArchiveSlot(0)->referenceCount, 0);
+    }
+    EXPECT_TRUE(log.lines.empty()); // no archive was asked for a member
+}
+
+// Names with double-byte characters, packed from UTF-8 names as pack-archive packs them. In code page
+// 932 the second bytes of ソ (83 5C) and 表 (95 5C) are '\', those of ツ (83 63) and Ｂ (82 61) are a-z;
+// inside the archive each character stays whole and unchanged, so it is no separator and is not
+// upper-cased. The folders in front of the archive are bytes on disk: "テスト" ends in 0x88, a lead byte
+// by code page 932 that must not take the '/' after it.
+class DoubleByteNamesTest : public StreamOperationsTest {
+  protected:
+    void SetUp() override {
+        StreamOperationsTest::SetUp();
+        SetArchiveExtension("dat");
+        SetArchiveKeyString(kDataArchiveKeyString);
+        for (const auto& file : kFiles) Write(fs::path("src") / file.utf8, file.content);
+        for (const char* front : kFronts) PackFolder("src", std::string(front) + "Data01.dat");
+        WriteArchive("Other.dat", {File("o", Bytes("other"))});
+    }
+    void TearDown() override {
+        CollectUnusedArchives();
+        EXPECT_EQ(CountOpenArchives(), 0);
+        StreamOperationsTest::TearDown();
+    }
+    static std::string ReadAll(const std::string& path) {
+        const std::uintptr_t h = StreamOpen(path.c_str(), 0, 1, 0);
+        if (h == 0) return "<missing>";
+        char bytes[64];
+        const std::size_t n = StreamRead(bytes, 1, sizeof bytes, h);
+        EXPECT_EQ(StreamClose(h), 0);
+        return std::string(bytes, n);
+    }
+    // The names a search lists, "." and ".." left out.
+    static std::vector<std::string> Search(const std::string& pattern) {
+        std::vector<std::string> names;
+        KitFindData found;
+        const std::intptr_t h = StreamFindFirst(pattern.c_str(), &found);
+        if (h == -1) return names;
+        do {
+            if (std::strcmp(found.name, ".") != 0 && std::strcmp(found.name, "..") != 0)
+                names.push_back(found.name);
+        } while (StreamFindNext(h, &found) == 0);
+        StreamFindClose(h);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    struct PackedFile {
+        const char* utf8;  // as on disk
+        const char* cp932; // as the game names it, inside Data01
+        const char* content;
+    };
+    static constexpr PackedFile kFiles[] = {
+        {"ソ.bmp", "\x83\x5c.bmp", "so"},
+        {"表.bmp", "\x95\x5c.bmp", "hyou"},
+        {"ツ.txt", "\x83\x63.txt", "tsu"},
+        {"Ｂ.wav", "\x82\x61.wav", "full-width b"},
+        {"表/ソＢ.txt", "\x95\x5c/\x83\x5c\x82\x61.txt", "in a folder"},
+        {"表/ツ/x.txt", "\x95\x5c/\x83\x63/x.txt", "two folders down"},
+        {"aソb表cツdＢe.txt",
+         "a\x83\x5c"
+         "b\x95\x5c"
+         "c\x83\x63"
+         "d\x82\x61"
+         "e.txt",
+         "mixed"},
+    };
+    static constexpr const char* kFronts[] = {"", "データ/", "テスト/"};
+};
+
+TEST_F(DoubleByteNamesTest, OpenThroughTheWalkAndTheCache) {
+    for (const char* front : kFronts) {
+        const std::string archive = std::string(front) + "Data01/";
+        for (const auto& file : kFiles) {
+            std::string backslashed = file.cp932; // the same name with '\' between its components
+            for (std::size_t i = 0; i < backslashed.size(); ++i) {
+                if (IsLeadByte(static_cast<unsigned char>(backslashed[i]), 1)) {
+                    ++i;
+                } else if (backslashed[i] == '/') {
+                    backslashed[i] = '\\';
+                }
+            }
+            for (const std::string& name : {std::string(file.cp932), backslashed}) {
+                SCOPED_TRACE(archive + name);
+                ASSERT_EQ(ReadAll("Other/o"), "other"); // the next open walks
+                EXPECT_EQ(ReadAll(archive + name), file.content);
+                EXPECT_EQ(ReadAll(archive + name), file.content); // from the cache
+            }
+        }
+        SCOPED_TRACE(archive);
+        // ASCII letters match in any case; a double-byte character only as it is.
+        EXPECT_EQ(ReadAll(archive + "A\x83\x5c"
+                                    "B\x95\x5c"
+                                    "C\x83\x63"
+                                    "D\x82\x61"
+                                    "E.TXT"),
+                  "mixed");
+        EXPECT_EQ(ReadAll(archive + "\x82\x41.wav"), "<missing>");
+        EXPECT_EQ(ReadAll(archive + "\x95\x5c/../\x83\x63.TXT"), "tsu");
+        EXPECT_EQ(ReadAll(archive + "\x95\x5c\\.\\\x83\x63\\x.txt"), "two folders down");
+    }
+}
+
+// Every name a search lists opens again by that name, and patterns hold double-byte characters too.
+TEST_F(DoubleByteNamesTest, SearchedNamesOpenAgain) {
+    for (const char* front : kFronts) {
+        const std::string archive = std::string(front) + "Data01/";
+        SCOPED_TRACE(archive);
+        std::vector<std::string> opened;
+        std::vector<std::string> folders = {""};
+        while (!folders.empty()) {
+            const std::string folder = folders.back();
+            folders.pop_back();
+            for (const std::string& name : Search(archive + folder + "*")) {
+                KitFindData found;
+                const std::intptr_t h = StreamFindFirst((archive + folder + name).c_str(), &found);
+                ASSERT_NE(h, -1) << folder + name;
+                StreamFindClose(h);
+                if (found.isDirectory) {
+                    folders.push_back(folder + name + "/");
+                } else {
+                    EXPECT_NE(ReadAll(archive + folder + name), "<missing>") << folder + name;
+                    opened.push_back(folder + name);
+                }
+            }
+        }
+        std::sort(opened.begin(), opened.end());
+        std::vector<std::string> expected;
+        for (const auto& file : kFiles) expected.push_back(file.cp932);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(opened, expected);
+
+        EXPECT_EQ(Search(archive + "\x83\x5c*"), std::vector<std::string>{"\x83\x5c.bmp"});
+        EXPECT_EQ(Search(archive + "?.BMP"), (std::vector<std::string>{"\x83\x5c.bmp", "\x95\x5c.bmp"}));
+        EXPECT_EQ(Search(archive + "\x82\x61.*"), std::vector<std::string>{"\x82\x61.wav"});
+        EXPECT_EQ(Search(archive + "\x82\x41.*"), std::vector<std::string>{});
+        EXPECT_EQ(Search(archive + "\x95\x5c\\*.TXT"), std::vector<std::string>{"\x83\x5c\x82\x61.txt"});
+        EXPECT_EQ(Search(archive + "\x95\x5c/\x83\x63/*"), std::vector<std::string>{"x.txt"});
+    }
+}
+
+// The archive's own code page decides: with 936 every byte from 0x80 leads a double-byte character.
+TEST_F(DoubleByteNamesTest, ArchiveCodePageDecides) {
+    WriteArchive("Gbk.dat", {File("\xa1\x5c", Bytes("a1 5c")), File("\xa1\x61", Bytes("a1 61"))}, 5, true,
+                 kDataArchiveKeyString, 936);
+    EXPECT_EQ(ReadAll("Gbk/\xa1\x5c"), "a1 5c");
+    EXPECT_EQ(ReadAll("gbk\\\xa1\x61"), "a1 61");
+    EXPECT_EQ(ReadAll("Gbk/\xa1\x41"), "<missing>");
+    EXPECT_EQ(Search("Gbk/?"), (std::vector<std::string>{"\xa1\x5c", "\xa1\x61"}));
 }
 
 // In deferred mode the bytes of a read are final once the idle check says 1, or after the next call.

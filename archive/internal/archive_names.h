@@ -11,6 +11,11 @@ struct NameSearchKey {
     std::uint16_t nameUnits; // 0 only for a component too long to key, which matches nothing
 };
 
+// The length of the character at `text` by an archive's character set (its charSetCode): 2 for a lead
+// byte with a byte after it, else 1. The archive's names, their keys and the paths of its members all
+// split by this rule, so a '\' or a-z after a lead byte is part of the character, unchanged.
+int ArchiveCharLength(const char* text, int charSetCode);
+
 // Builds the key of the component that starts at text (up to NUL, '\' or '/') by the archive's
 // character set. consumed (optional) receives the component's length in bytes. 0; -1 when the
 // component is longer than 1023 bytes: the key then matches nothing, and consumed still spans it.

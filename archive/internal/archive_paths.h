@@ -17,11 +17,15 @@ constexpr std::size_t kFullPathSize = 4096;
 // `namedFrom` (optional) receives the length of the leading part of the result that the caller did not
 // name: the current directory for a relative path, less what its ".." components climbed out of it;
 // 0 for an absolute path. Only folders after it are the caller's own.
+// `sources` (optional, kFullPathSize entries) ties the result back to the caller's bytes: for each
+// component of the result that `path` supplied, the entry at the component's end in the result holds
+// the offset in `path` just past it. Other entries hold nothing of use.
 int BuildFullPaths(const char* currentDirectory, const char* path, char* upper, char* original,
-                   std::size_t* namedFrom = nullptr);
+                   std::size_t* namedFrom = nullptr, std::size_t* sources = nullptr);
 
 // As BuildFullPaths against the process's current directory; -1 also when that cannot be read.
-int MakeFullPaths(const char* path, char* upper, char* original, std::size_t* namedFrom = nullptr);
+int MakeFullPaths(const char* path, char* upper, char* original, std::size_t* namedFrom = nullptr,
+                  std::size_t* sources = nullptr);
 
 // The upper-cased full path alone (`result` of kFullPathSize bytes): 0, or -1 as above.
 int MakeUpperFullPath(const char* path, char* result);

@@ -23,6 +23,9 @@ struct ArchiveSlot {
 // archive beside a folder that merely holds the current directory never counts), an absolute path's
 // from the root.
 // `archivePath` (kFullPathSize bytes, upper-cased) and `innerPath` (kFullPathSize bytes) may be none.
+// The folders up to the archive are taken as plain bytes, as the file system names them; the inner path
+// is the rest of the caller's path read by the archive's character set (a double-byte character kept
+// whole and unchanged), with a-z upper-cased, '/' between components and "." and ".." resolved.
 int LocateArchiveForPath(const char* path, int* archiveIndex, char* archivePath, char* innerPath);
 
 // The open archive known as `upperPath`, or that archive opened from `openPath` (the same path in the

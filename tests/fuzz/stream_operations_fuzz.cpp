@@ -1,12 +1,15 @@
 // The stream operations over a damaged archive: whatever the archive file holds, opening, reading,
 // seeking and searching through the archive-aware set stay inside their buffers, and every file and
-// search given back leaves nothing held.
+// search given back leaves nothing held. Relative paths are tried too, from the game's folder as the
+// current directory: fixed ones ('.', '..', both separators, empty components, double-byte characters)
+// and one from the input, its last bytes after its last zero byte.
 // Long runs: clang++ -std=c++17 -O1 -g -I. -fsanitize=fuzzer,address,undefined
 //   tests/fuzz/stream_operations_fuzz.cpp archive/*.cpp platform/core/*.cpp -o stream_operations_fuzz
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +25,35 @@ namespace {
 const std::string& Folder() {
     static const std::string folder = "/tmp/qm_stream_fuzz_" + std::to_string(::getpid());
     return folder;
+}
+
+// Paths from the game's folder. F is covered by the archive when it opens; P and a.txt are plain; the
+// UTF-8 folder テスト holds the same archive, and its last byte would lead a double-byte character by
+// code page 932. ソ and 表 end in 0x5C, Ｂ in 'a'.
+const char* const kRelativePaths[] = {
+    // Nothing named below the folder the path starts from.
+    "", ".", "./", ".\\", "..", "../", "x/../", "F/../", "F\\..\\", "F/..", "F/.",
+    // Dots and separators of both kinds inside and around the archive's folder, and plain files.
+    "F/./A", "./F/../F/A", "F//A", "F\\\\A", "F/A/../../F/A", "a.txt", "P/a.txt", "P\\A.TXT", "F/b.txt",
+    // Double-byte characters inside the archive, and a UTF-8 folder in front of it.
+    "F/\x83\x5c", "F/\x83\x5c.bmp", "F/\x83\x5c/A", "F\\\x95\x5c\\..\\A", "F/\x83\x5c../A", "F/\x82\x61.wav",
+    "F/\x95\x5c/\x83\x63.txt", "F/\x83", "\xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88/F/A"};
+
+// Fills a large stretch of the stack with non-zero bytes, so that a buffer read past what was written
+// into it holds no lucky terminator and the read runs into the sanitizers.
+[[gnu::noinline]] void FillStackWithJunk() {
+    unsigned char junk[64 * 1024];
+    std::memset(junk, 0xA5, sizeof junk);
+    asm volatile("" : : "r"(junk) : "memory"); // the fill must happen although nothing reads it
+}
+
+// The input's last bytes after its last zero byte, at most 32 of them.
+std::string TailPath(const std::uint8_t* data, std::size_t size) {
+    std::size_t start = size < 32 ? 0 : size - 32;
+    for (std::size_t i = start; i < size; ++i) {
+        if (data[i] == 0) start = i + 1;
+    }
+    return std::string(reinterpret_cast<const char*>(data) + start, size - start);
 }
 
 // Reads the whole member in pieces of several sizes, with seeks between them.
@@ -54,6 +86,26 @@ void OpenAndRead(const std::string& path) {
     }
 }
 
+// Opens a relative path and searches for it, as a pattern and as a folder. The reads themselves are
+// covered above; here the path is what counts.
+void TryRelative(const std::string& path) {
+    FillStackWithJunk();
+    const std::uintptr_t handle = StreamOpen(path.c_str(), 0, 1, 0);
+    if (handle != 0) {
+        std::uint8_t bytes[16];
+        StreamRead(bytes, 1, sizeof bytes, handle);
+        if (StreamClose(handle) != 0) std::abort();
+    }
+    for (const std::string& pattern : {path, path + "/*"}) {
+        FillStackWithJunk();
+        const std::intptr_t search = StreamFindFirst(pattern.c_str(), nullptr);
+        if (search == -1) continue;
+        for (int i = 0; i < 256 && StreamFindNext(search, nullptr) == 0; ++i) {
+        }
+        StreamFindClose(search);
+    }
+}
+
 // Opens every file a search of the folder reports, one level of subfolders included.
 void OpenEverythingListed(const std::string& folder, int depth) {
     KitFindData found;
@@ -76,15 +128,30 @@ void OpenEverythingListed(const std::string& folder, int depth) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    ::mkdir(Folder().c_str(), 0700);
+    namespace fs = std::filesystem;
+    static const fs::path home = fs::current_path();
+    // The game's folder sits one below the scratch folder, so that ".." lists nothing beyond it.
+    const std::string game = Folder() + "/G";
+    const std::string utf8Folder = game + "/\xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88";
+    std::error_code ec;
+    fs::create_directories(utf8Folder, ec);
     SetArchiveExtension("dat");
     SetArchiveKeyString(nullptr);
-    const std::string archive = Folder() + "/F.dat";
-    if (FILE* file = std::fopen(archive.c_str(), "wb")) {
-        if (size != 0) std::fwrite(data, 1, size, file);
-        std::fclose(file);
+    const std::string archive = game + "/F.dat";
+    for (const std::string& name : {archive, utf8Folder + "/F.dat"}) {
+        if (FILE* file = std::fopen(name.c_str(), "wb")) {
+            if (size != 0) std::fwrite(data, 1, size, file);
+            std::fclose(file);
+        }
     }
-    const std::string covered = Folder() + "/F";
+    for (const char* name : {"a.txt", "P/a.txt", "F/b.txt"}) {
+        fs::create_directories((fs::path(game) / name).parent_path(), ec);
+        if (FILE* file = std::fopen((game + "/" + name).c_str(), "wb")) {
+            std::fputs("plain", file);
+            std::fclose(file);
+        }
+    }
+    const std::string covered = game + "/F";
     OpenEverythingListed(covered, 1);
     for (const char* name : {"A", "a/b", "SHOT01.WAV", "DATA/SUB/DEEP.BIN", "..", ".", "A//B", "X/../A"}) {
         OpenAndRead(covered + "/" + name);
@@ -97,11 +164,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             StreamFindClose(search);
         }
     }
+    fs::current_path(game, ec);
+    if (!ec) {
+        for (const char* path : kRelativePaths) TryRelative(path);
+        const std::string tail = TailPath(data, size);
+        for (const char* front : {"", "F/", "\xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88/F/"})
+            TryRelative(front + tail);
+        fs::current_path(home, ec);
+    }
     if (CountOpenStreams() != 0) std::abort();
     // Nothing may still hold the archive: the next input is a new file under the same name.
     CollectUnusedArchives();
     if (CountOpenArchives() != 0) std::abort();
-    std::remove(archive.c_str());
-    ::rmdir(Folder().c_str());
+    fs::remove_all(Folder(), ec);
     return 0;
 }

@@ -52,15 +52,18 @@ inline ArchiveWriterNode Folder(const std::string& name, std::vector<ArchiveWrit
     return node;
 }
 
-// Writes the archive; the layout tells where each member went.
+// Writes the archive; the layout tells where each member went. The names are stored as given, in the
+// archive's code page.
 inline ArchiveWriterLayout WriteArchive(const std::filesystem::path& path,
                                         std::vector<ArchiveWriterNode> members, int version = 5,
-                                        bool compress = true, const char* keyString = kDataArchiveKeyString) {
+                                        bool compress = true, const char* keyString = kDataArchiveKeyString,
+                                        std::uint32_t codePage = 932) {
     ArchiveWriterNode root = Folder("", std::move(members));
     ArchiveWriterOptions options;
     options.version = version;
     options.compress = compress;
     options.keyString = keyString;
+    options.codePage = codePage;
     std::vector<std::uint8_t> image;
     std::string error;
     ArchiveWriterLayout layout;
@@ -68,6 +71,22 @@ inline ArchiveWriterLayout WriteArchive(const std::filesystem::path& path,
     if (!path.parent_path().empty()) std::filesystem::create_directories(path.parent_path());
     EXPECT_TRUE(WriteBytesToFile(path.string(), image, &error)) << error;
     return layout;
+}
+
+// Packs a folder whose names are UTF-8 as pack-archive does: names stored in code page 932, the data
+// archive key.
+inline void PackFolder(const std::filesystem::path& folder, const std::filesystem::path& archive) {
+    ArchiveWriterOptions options;
+    options.keyString = kDataArchiveKeyString;
+    options.codePage = 932;
+    ArchiveWriterNode root;
+    std::vector<std::uint8_t> image;
+    std::string error;
+    ASSERT_TRUE(LoadFolderTree(folder.string(), &root, &error)) << error;
+    ASSERT_TRUE(ConvertNamesFromUtf8(&root, options, &error)) << error;
+    ASSERT_TRUE(BuildArchiveImage(root, options, &image, &error)) << error;
+    if (!archive.parent_path().empty()) std::filesystem::create_directories(archive.parent_path());
+    ASSERT_TRUE(WriteBytesToFile(archive.string(), image, &error)) << error;
 }
 
 } // namespace test_archives
