@@ -12,11 +12,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "archive/internal/archive_context.h"
-#include "archive/internal/archive_open.h"
-#include "archive/archive_settings.h"
-#include "archive/internal/archive_table.h"
-#include "archive/stream_operations.h"
+#include "platform/archive/internal/archive_context.h"
+#include "platform/archive/internal/archive_open.h"
+#include "platform/archive/archive_settings.h"
+#include "platform/archive/internal/archive_table.h"
+#include "platform/archive/stream_operations.h"
 #include "bench/support/bench_data.h"
 #include "tests/support/hostile_name_table.h"
 #include "tests/support/scratch_folder.h"

@@ -11,8 +11,8 @@
 #include <iterator>
 #include <vector>
 
-#include "archive/archive_key.h"
-#include "archive/archive_lz.h"
+#include "platform/archive/archive_key.h"
+#include "platform/archive/archive_lz.h"
 // The benchmarks link only the reader's libraries; the encoder is compiled in from the writer's source.
 #include "tools/archive_writer/lz_encoder.cpp"
 

@@ -15,7 +15,7 @@
 #include "platform/file/kit_archive_settings.h"
 #include "platform/file/kit_file.h"
 #include "platform/media/kit_window.h"
-#include "archive/archive_key_setting.h"
+#include "platform/archive/archive_key_setting.h"
 #include "tools/make_data/make_data.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "archive/archive_key_setting.h"
+#include "platform/archive/archive_key_setting.h"
 #include "game/game_numbers.h"
 #include "game/game_state.h"
 #include "game/image_table.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "archive/archive_key_setting.h"
-#include "archive/internal/archive_table.h"
+#include "platform/archive/archive_key_setting.h"
+#include "platform/archive/internal/archive_table.h"
 #include "game/image_table.h"
 #include "game/sound_table.h"
 #include "platform/file/kit_archive_settings.h"

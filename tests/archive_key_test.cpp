@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "archive/archive_constants.h"
-#include "archive/archive_key.h"
+#include "platform/archive/archive_constants.h"
+#include "platform/archive/archive_key.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "archive/archive_format.h"
-#include "archive/archive_lz.h"
+#include "platform/archive/archive_format.h"
+#include "platform/archive/archive_lz.h"
 #include "tests/support/archive_test_util.h"
 #include "tools/archive_writer/lz_encoder.h"
 

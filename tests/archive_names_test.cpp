@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "archive/internal/archive_memory.h"
-#include "archive/internal/archive_names.h"
-#include "archive/internal/archive_open.h"
+#include "platform/archive/internal/archive_memory.h"
+#include "platform/archive/internal/archive_names.h"
+#include "platform/archive/internal/archive_open.h"
 #include "platform/core/kit_core.h"
 #include "tests/support/archive_test_util.h"
 

@@ -8,8 +8,8 @@
 #include <iterator>
 #include <string>
 
-#include "archive/archive_key_setting.h"
-#include "archive/internal/archive_open.h"
+#include "platform/archive/archive_key_setting.h"
+#include "platform/archive/internal/archive_open.h"
 #include "tests/support/archive_test_util.h"
 #include "tools/make_data/make_data.h"
 

@@ -1,5 +1,5 @@
 // Full paths as the archive lookup builds them, against a given current directory.
-#include "archive/internal/archive_paths.h"
+#include "platform/archive/internal/archive_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "archive/archive_settings.h"
-#include "archive/internal/archive_table.h"
+#include "platform/archive/archive_settings.h"
+#include "platform/archive/internal/archive_table.h"
 #include "tests/support/test_archives.h"
 
 namespace {

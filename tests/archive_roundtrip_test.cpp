@@ -2,11 +2,11 @@
 // carries, the entry spacing, the key positions of each region, and every member's bytes.
 #include <gtest/gtest.h>
 
-#include "archive/archive_format.h"
-#include "archive/archive_key.h"
-#include "archive/internal/archive_memory.h"
-#include "archive/internal/archive_names.h"
-#include "archive/internal/archive_open.h"
+#include "platform/archive/archive_format.h"
+#include "platform/archive/archive_key.h"
+#include "platform/archive/internal/archive_memory.h"
+#include "platform/archive/internal/archive_names.h"
+#include "platform/archive/internal/archive_open.h"
 #include "platform/core/kit_core.h"
 #include "tests/support/archive_test_util.h"
 

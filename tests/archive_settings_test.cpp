@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "archive/archive_settings.h"
+#include "platform/archive/archive_settings.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Wildcard matching and pattern splitting; searches inside archives and plain folders.
-#include "archive/internal/archive_find.h"
+#include "platform/archive/internal/archive_find.h"
 #include "platform/core/kit_core.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "archive/archive_settings.h"
-#include "archive/internal/archive_table.h"
+#include "platform/archive/archive_settings.h"
+#include "platform/archive/internal/archive_table.h"
 #include "tests/support/test_archives.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/archive_settings.h"
+#include "platform/archive/archive_settings.h"
 #include "platform/file/kit_archive_settings.h"
 #include "platform/file/kit_file.h"
 #include "platform/file/kit_stream_routing.h"

@@ -1,5 +1,5 @@
 // Member streams over archives of every version, stored and compressed.
-#include "archive/internal/member_stream.h"
+#include "platform/archive/internal/member_stream.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "archive/archive_key.h"
-#include "archive/internal/archive_open.h"
+#include "platform/archive/archive_key.h"
+#include "platform/archive/internal/archive_open.h"
 #include "platform/core/kit_core.h"
 #include "tests/support/test_archives.h"
 

@@ -1,6 +1,6 @@
 // The archive-aware file operations: handles, the open-file table, plain files behind it, and the
 // current-directory operations.
-#include "archive/stream_operations.h"
+#include "platform/archive/stream_operations.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "archive/archive_settings.h"
-#include "archive/directory_search.h"
-#include "archive/internal/archive_table.h"
+#include "platform/archive/archive_settings.h"
+#include "platform/archive/directory_search.h"
+#include "platform/archive/internal/archive_table.h"
 #include "platform/core/plain_path.h"
 #include "platform/core/kit_core.h"
 #include "platform/file/kit_stream_routing.h"

@@ -2,7 +2,7 @@
 // Turns a data folder into its archive file, enciphered with the project's archive key setting, so the
 // game reads the folder's files from the archive beside it. File and folder names are taken as UTF-8 and
 // stored in code page 932, as the game names them.
-#include "archive/archive_key_setting.h"
+#include "platform/archive/archive_key_setting.h"
 #include "tools/archive_writer/archive_writer.h"
 
 #include <cstdio>

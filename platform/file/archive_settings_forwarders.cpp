@@ -1,5 +1,5 @@
 // The kit's public archive settings; the archive reader stores them and reads them when it next needs them.
-#include "archive/archive_settings.h"
+#include "platform/archive/archive_settings.h"
 #include "platform/file/kit_archive_settings.h"
 #include "platform/file/kit_stream_routing.h"
 

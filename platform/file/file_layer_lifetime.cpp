@@ -2,7 +2,7 @@
 // the end, whatever the game or the reader did to it meanwhile.
 #include <cstring>
 
-#include "archive/archive_layer.h"
+#include "platform/archive/archive_layer.h"
 #include "platform/file/kit_file.h"
 #include "platform/file/kit_stream_routing.h"
 

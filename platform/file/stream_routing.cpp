@@ -1,8 +1,8 @@
 #include "platform/file/kit_stream_routing.h"
 
-#include "archive/archive_settings.h"
-#include "archive/directory_search.h"
-#include "archive/stream_operations.h"
+#include "platform/archive/archive_settings.h"
+#include "platform/archive/directory_search.h"
+#include "platform/archive/stream_operations.h"
 
 constexpr StreamFunctionTable kArchiveStreamSet = {
     StreamOpen,

@@ -2,7 +2,7 @@
 // input, an open either fails or yields tables whose every lookup stays inside them, members decode
 // within their buffers, and an image held in memory comes back unchanged when it closes.
 // Long runs: clang++ -std=c++17 -O1 -g -I. -fsanitize=fuzzer,address,undefined
-//   tests/fuzz/archive_open_fuzz.cpp archive/*.cpp platform/core/*.cpp -o archive_open_fuzz
+//   tests/fuzz/archive_open_fuzz.cpp platform/archive/*.cpp platform/core/*.cpp -o archive_open_fuzz
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,11 +10,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "archive/archive_format.h"
-#include "archive/archive_lz.h"
-#include "archive/internal/archive_memory.h"
-#include "archive/internal/archive_names.h"
-#include "archive/internal/archive_open.h"
+#include "platform/archive/archive_format.h"
+#include "platform/archive/archive_lz.h"
+#include "platform/archive/internal/archive_memory.h"
+#include "platform/archive/internal/archive_names.h"
+#include "platform/archive/internal/archive_open.h"
 
 namespace {
 

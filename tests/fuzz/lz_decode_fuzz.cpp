@@ -1,14 +1,14 @@
 // The LZ decoder on arbitrary blocks: it must stay inside the block and the destination, and a block
 // that claims success must have produced exactly its declared size.
 // Long runs: clang++ -std=c++17 -O1 -g -I. -fsanitize=fuzzer,address,undefined
-//   tests/fuzz/lz_decode_fuzz.cpp archive/archive_lz.cpp platform/core/*.cpp -o lz_decode_fuzz
+//   tests/fuzz/lz_decode_fuzz.cpp platform/archive/archive_lz.cpp platform/core/*.cpp -o lz_decode_fuzz
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "archive/archive_format.h"
-#include "archive/archive_lz.h"
+#include "platform/archive/archive_format.h"
+#include "platform/archive/archive_lz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < kArchiveLzHeaderSize) {

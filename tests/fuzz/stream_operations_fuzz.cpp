@@ -4,7 +4,8 @@
 // current directory: fixed ones ('.', '..', both separators, empty components, double-byte characters)
 // and one from the input, its last bytes after its last zero byte.
 // Long runs: clang++ -std=c++17 -O1 -g -I. -fsanitize=fuzzer,address,undefined
-//   tests/fuzz/stream_operations_fuzz.cpp archive/*.cpp platform/core/*.cpp -o stream_operations_fuzz
+//   tests/fuzz/stream_operations_fuzz.cpp platform/archive/*.cpp platform/core/*.cpp
+//   -o stream_operations_fuzz
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,10 +16,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "archive/archive_settings.h"
-#include "archive/internal/archive_table.h"
-#include "archive/directory_search.h"
-#include "archive/stream_operations.h"
+#include "platform/archive/archive_settings.h"
+#include "platform/archive/internal/archive_table.h"
+#include "platform/archive/directory_search.h"
+#include "platform/archive/stream_operations.h"
 
 namespace {
 

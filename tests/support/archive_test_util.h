@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "archive/archive_format.h"
-#include "archive/archive_lz.h"
-#include "archive/internal/archive_names.h"
-#include "archive/internal/archive_open.h"
+#include "platform/archive/archive_format.h"
+#include "platform/archive/archive_lz.h"
+#include "platform/archive/internal/archive_names.h"
+#include "platform/archive/internal/archive_open.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/test_archives.h"
 #include "tools/archive_writer/archive_writer.h"

@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "archive/archive_format.h"
-#include "archive/archive_key.h"
+#include "platform/archive/archive_format.h"
+#include "platform/archive/archive_key.h"
 
 namespace hostile_archive {
 

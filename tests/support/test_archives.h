@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "archive/archive_key_setting.h"
+#include "platform/archive/archive_key_setting.h"
 #include "tests/support/scratch_folder.h"
 #include "tools/archive_writer/archive_writer.h"
 

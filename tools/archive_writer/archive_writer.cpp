@@ -3,9 +3,9 @@
 // lie together in the file table.
 #include "tools/archive_writer/archive_writer.h"
 
-#include "archive/archive_format.h"
-#include "archive/archive_key.h"
-#include "archive/internal/archive_names.h"
+#include "platform/archive/archive_format.h"
+#include "platform/archive/archive_key.h"
+#include "platform/archive/internal/archive_names.h"
 #include "tools/archive_writer/lz_encoder.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 // chains of maximum-length copies at distance 1, which is where most of the shrinking comes from.
 #include "tools/archive_writer/lz_encoder.h"
 
-#include "archive/archive_format.h"
-#include "archive/archive_lz.h"
+#include "platform/archive/archive_format.h"
+#include "platform/archive/archive_lz.h"
 
 #include <array>
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "archive/internal/archive_context.h"
+#include "platform/archive/internal/archive_context.h"
 
 // 0 when open; -1 when not, with the image byte for byte as given (already open context, image too
 // short or above 2^31 - 1 bytes, neither key deciphers the header, version above 5, tables or members

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "archive/internal/archive_context.h"
+#include "platform/archive/internal/archive_context.h"
 
 struct NameSearchKey {
     std::uint8_t upperName[1024];

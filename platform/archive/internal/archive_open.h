@@ -2,7 +2,7 @@
 // member streams) and closing any open archive.
 #pragma once
 
-#include "archive/internal/archive_context.h"
+#include "platform/archive/internal/archive_context.h"
 
 // 0 when the archive is open; -1 when it is not (already open context, missing file, neither key
 // deciphers the header, version above 5, a file shorter than its header or table region, tables that

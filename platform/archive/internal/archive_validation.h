@@ -2,8 +2,8 @@
 // damaged or hostile one is refused here instead of being walked out of bounds later.
 #pragma once
 
-#include "archive/internal/archive_context.h"
-#include "archive/internal/archive_paths.h"
+#include "platform/archive/internal/archive_context.h"
+#include "platform/archive/internal/archive_paths.h"
 
 // A member of a directory d levels below the root is named by at least d one-byte folder names, each
 // followed by a separator, and a name of one byte: 2d + 1 bytes. Paths end at kFullPathSize - 1 bytes,

@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "archive/archive_key.h"
-#include "archive/internal/archive_paths.h"
+#include "platform/archive/archive_key.h"
+#include "platform/archive/internal/archive_paths.h"
 #include "platform/core/kit_plain_file.h"
 
 // The module name the archive reader gives the kit's allocator and locks.

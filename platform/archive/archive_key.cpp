@@ -1,7 +1,7 @@
 // Key derivation and the positional XOR cipher.
-#include "archive/archive_key.h"
+#include "platform/archive/archive_key.h"
 
-#include "archive/archive_constants.h"
+#include "platform/archive/archive_constants.h"
 #include "platform/core/kit_core.h"
 
 #include <cstring>

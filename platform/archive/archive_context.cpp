@@ -1,6 +1,6 @@
-#include "archive/internal/archive_context.h"
+#include "platform/archive/internal/archive_context.h"
 
-#include "archive/archive_format.h"
+#include "platform/archive/archive_format.h"
 #include "platform/core/kit_core.h"
 
 int ClearArchiveContext(ArchiveContext* context) {

@@ -1,10 +1,10 @@
-#include "archive/internal/archive_find.h"
+#include "platform/archive/internal/archive_find.h"
 
 #include <cstring>
 
-#include "archive/archive_format.h"
-#include "archive/internal/archive_names.h"
-#include "archive/internal/archive_table.h"
+#include "platform/archive/archive_format.h"
+#include "platform/archive/internal/archive_names.h"
+#include "platform/archive/internal/archive_table.h"
 #include "platform/core/kit_core.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "archive/internal/archive_paths.h"
+#include "platform/archive/internal/archive_paths.h"
 
 #include <cstring>
 #include <unistd.h>

@@ -4,9 +4,9 @@
 #pragma once
 #include <cstdint>
 
-#include "archive/archive_layer.h"
-#include "archive/internal/archive_context.h"
-#include "archive/internal/archive_paths.h"
+#include "platform/archive/archive_layer.h"
+#include "platform/archive/internal/archive_context.h"
+#include "platform/archive/internal/archive_paths.h"
 #include "platform/core/kit_core.h"
 
 constexpr int kArchiveTableSize = 4096;

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "archive/internal/archive_context.h"
+#include "platform/archive/internal/archive_context.h"
 #include "platform/core/kit_plain_file.h"
 
 // Lives inside its owner's storage; all zero before open and after close. The archive must stay open

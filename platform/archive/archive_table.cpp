@@ -1,10 +1,10 @@
-#include "archive/internal/archive_table.h"
+#include "platform/archive/internal/archive_table.h"
 
 #include <cstring>
 
-#include "archive/internal/archive_names.h"
-#include "archive/internal/archive_open.h"
-#include "archive/archive_settings.h"
+#include "platform/archive/internal/archive_names.h"
+#include "platform/archive/internal/archive_open.h"
+#include "platform/archive/archive_settings.h"
 #include "platform/core/plain_path.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // Opening an archive image in place. Every size is checked against the image before a byte is
 // XORed, and a failure after deciphering enciphers again, so a refused image comes back unchanged.
-#include "archive/internal/archive_memory.h"
+#include "platform/archive/internal/archive_memory.h"
 
-#include "archive/archive_format.h"
-#include "archive/internal/archive_names.h"
-#include "archive/internal/archive_validation.h"
+#include "platform/archive/archive_format.h"
+#include "platform/archive/internal/archive_names.h"
+#include "platform/archive/internal/archive_validation.h"
 #include "platform/core/kit_core.h"
 
 #include <climits>

@@ -1,5 +1,5 @@
 // Reading and writing the archive records field by field.
-#include "archive/archive_format.h"
+#include "platform/archive/archive_format.h"
 
 #include "platform/core/kit_core.h"
 

@@ -1,5 +1,5 @@
 // Stored settings of the archive reader; no file access happens here.
-#include "archive/archive_settings.h"
+#include "platform/archive/archive_settings.h"
 
 #include "platform/core/kit_core.h"
 

@@ -1,10 +1,10 @@
 // Streaming open and close. Only the header and the table region are read; members are read later
 // through their own file objects on the same path.
-#include "archive/internal/archive_open.h"
+#include "platform/archive/internal/archive_open.h"
 
-#include "archive/archive_format.h"
-#include "archive/internal/archive_memory.h"
-#include "archive/internal/archive_validation.h"
+#include "platform/archive/archive_format.h"
+#include "platform/archive/internal/archive_memory.h"
+#include "platform/archive/internal/archive_validation.h"
 #include "platform/core/kit_core.h"
 
 #include <cstring>

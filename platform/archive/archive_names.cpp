@@ -1,8 +1,8 @@
 // Search keys and directory walks over an open archive's tables. The tables were checked when the
 // archive opened, so every record reached from the root lies inside the table region.
-#include "archive/internal/archive_names.h"
+#include "platform/archive/internal/archive_names.h"
 
-#include "archive/archive_format.h"
+#include "platform/archive/archive_format.h"
 #include "platform/core/kit_core.h"
 
 #include <cstring>

@@ -1,8 +1,8 @@
 // The LZ decoder. Archive members are outside input, so every token is checked against what is left
 // of the block and of the output before it is acted on.
-#include "archive/archive_lz.h"
+#include "platform/archive/archive_lz.h"
 
-#include "archive/archive_format.h"
+#include "platform/archive/archive_format.h"
 #include "platform/core/kit_core.h"
 
 std::int64_t DecodeArchiveLz(const void* block, void* destination) {

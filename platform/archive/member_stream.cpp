@@ -1,12 +1,12 @@
-#include "archive/internal/member_stream.h"
+#include "platform/archive/internal/member_stream.h"
 
 #include <cstring>
 #include <unistd.h>
 
-#include "archive/archive_format.h"
-#include "archive/archive_key.h"
-#include "archive/archive_lz.h"
-#include "archive/internal/archive_names.h"
+#include "platform/archive/archive_format.h"
+#include "platform/archive/archive_key.h"
+#include "platform/archive/archive_lz.h"
+#include "platform/archive/internal/archive_names.h"
 #include "platform/core/kit_core.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "archive/stream_operations.h"
+#include "platform/archive/stream_operations.h"
 
 #include <cstring>
 #include <unistd.h>
 
-#include "archive/internal/archive_table.h"
-#include "archive/internal/member_stream.h"
+#include "platform/archive/internal/archive_table.h"
+#include "platform/archive/internal/member_stream.h"
 #include "platform/core/kit_core.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Table validation at open: after it, lookups, searches and the in-memory tree walk follow offsets
 // without checking each one again.
-#include "archive/internal/archive_validation.h"
+#include "platform/archive/internal/archive_validation.h"
 
-#include "archive/archive_format.h"
+#include "platform/archive/archive_format.h"
 #include "platform/core/kit_core.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "archive/directory_search.h"
-#include "archive/internal/archive_context.h"
+#include "platform/archive/directory_search.h"
+#include "platform/archive/internal/archive_context.h"
 #include "platform/core/kit_plain_file.h"
 
 struct ArchiveFindState {
