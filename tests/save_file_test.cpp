@@ -21,6 +21,7 @@
 #include "game/key_table.h"
 #include "platform/core/kit_core.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -56,17 +57,6 @@ std::set<std::string> Names(const std::string& folder) {
         names.insert(entry.path().filename().string());
     return names;
 }
-
-// Collects what is written to the kit's log while it lives.
-struct LogCapture {
-    LogCapture() {
-        SetKitLogObserver(
-            [](const char* text, void* user) { static_cast<LogCapture*>(user)->lines.push_back(text); },
-            this);
-    }
-    ~LogCapture() { SetKitLogObserver(nullptr, nullptr); }
-    std::vector<std::string> lines;
-};
 
 // A user id of nobody on the machine, under which root makes a save that permissions bind.
 constexpr uid_t kPlayer = 65533;

@@ -29,6 +29,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/settled_folders.h"
 #include "tests/support/test_archives.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -169,17 +170,6 @@ TEST_F(StreamOperationsTest, CurrentDirectoryTooLongForTheBufferIsAFailure) {
 // ---- Files served from archives ----------------------------------------------------------------------
 
 using namespace test_archives;
-
-// Collects what the stream layer writes to the kit's log.
-struct LogCapture {
-    LogCapture() {
-        SetKitLogObserver(
-            [](const char* text, void* user) { static_cast<LogCapture*>(user)->lines.push_back(text); },
-            this);
-    }
-    ~LogCapture() { SetKitLogObserver(nullptr, nullptr); }
-    std::vector<std::string> lines;
-};
 
 class ArchiveStreamTest : public StreamOperationsTest {
   protected:
