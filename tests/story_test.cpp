@@ -238,6 +238,15 @@ class StorySceneTest : public ::testing::Test {
         base_ = KitTestPresentedFrames();
         EndAfterFrames(100);
     }
+    // A new game's stage 2 (which has no opening story), entered with no key held and room to play on.
+    void EnterStageTwoForComments() {
+        ResetToNewGameInStageScene();
+        gStage.difficulty = 1;
+        gStage.stage = 2;
+        EnterStage();
+        KitTestReleaseAllKeys();
+        EndAfterFrames(400);
+    }
     void Key(int code, int first, int last) { ScriptKey(code, base_ + first, base_ + last); }
     int Presented() const { return KitTestPresentedFrames() - base_; }
 
@@ -343,12 +352,7 @@ TEST_F(StorySceneTest, CommentaryQueueMovesUpAfter120Frames) {
 // A paused stage draws its frames without updating, so the sponsor's comment stays on its first frame;
 // the gift is paid once per showing all the same, and a second showing pays again.
 TEST_F(StorySceneTest, SponsorCommentPaysOncePerShowingEvenWhilePaused) {
-    ResetToNewGameInStageScene();
-    gStage.difficulty = 1;
-    gStage.stage = 2; // no opening story
-    EnterStage();
-    KitTestReleaseAllKeys();
-    EndAfterFrames(400);
+    EnterStageTwoForComments();
     gStage.CommentQueue[0] = 101;
     gStage.CommentQueue[1] = 101;
     const int money = gGame.player.money;
@@ -375,12 +379,7 @@ TEST_F(StorySceneTest, SponsorCommentPaysOncePerShowingEvenWhilePaused) {
 // only the reset of the queue can tell its showing from the one before. Here the first showing pays
 // while the continue menu holds it at frame 1, and "YES" clears the queue.
 TEST_F(StorySceneTest, SponsorCommentPaysAgainAfterAContinue) {
-    ResetToNewGameInStageScene();
-    gStage.difficulty = 1;
-    gStage.stage = 2; // no opening story
-    EnterStage();
-    KitTestReleaseAllKeys();
-    EndAfterFrames(400);
+    EnterStageTwoForComments();
     for (int id = 1; id <= 8; ++id) CharacterTable.hitPoints[id] = 0;
     const int money = gGame.player.money;
 
