@@ -58,6 +58,16 @@ int ArchiveCharLength(const char* text, int charSetCode) {
     return IsLeadByte(static_cast<unsigned char>(text[0]), charSetCode) && text[1] != '\0' ? 2 : 1;
 }
 
+void UpperCaseArchiveName(char* text, int charSetCode) {
+    for (char* p = text; *p != '\0'; ++p) {
+        if (ArchiveCharLength(p, charSetCode) == 2) {
+            ++p;
+        } else if (*p >= 'a' && *p <= 'z') {
+            *p = static_cast<char>(*p - 'a' + 'A');
+        }
+    }
+}
+
 int MakeNameSearchKey(const char* text, NameSearchKey* key, const ArchiveContext* archive, int* consumed) {
     const int code = archive != nullptr ? archive->charSetCode : 0;
     const std::size_t capacity = sizeof(key->upperName) - 1; // room for at least one zero byte

@@ -1,7 +1,10 @@
 #include "platform/archive/internal/archive_paths.h"
 
+#include <cstdint>
 #include <cstring>
 #include <unistd.h>
+
+#include "platform/archive/internal/archive_names.h"
 
 namespace {
 
@@ -119,4 +122,39 @@ int MakeFullPaths(const char* path, char* upper, char* original, std::size_t* na
 int MakeUpperFullPath(const char* path, char* result) {
     char original[kFullPathSize];
     return MakeFullPaths(path, result, original);
+}
+
+bool MakeMemberPath(const char* tail, int charSetCode, char* out) {
+    // Where each component of `out` starts; a component and its '/' take two bytes at least.
+    std::uint16_t starts[kFullPathSize / 2];
+    std::size_t depth = 0;
+    std::size_t length = 0;
+    const char* p = tail;
+    while (*p != '\0') {
+        const char* start = p;
+        while (*p != '\0' && !IsSeparator(*p)) p += ArchiveCharLength(p, charSetCode);
+        const std::size_t n = static_cast<std::size_t>(p - start);
+        const bool last = *p == '\0';
+        if (!last) ++p; // past the separator
+        if (!last && (n == 0 || (n == 1 && start[0] == '.'))) continue;
+        if (!last && n == 2 && start[0] == '.' && start[1] == '.') {
+            if (depth > 0) {
+                const std::size_t from = starts[--depth];
+                length = from == 0 ? 0 : from - 1; // the '/' before it goes too
+            }
+            continue;
+        }
+        if (n == 0) break;
+        const std::size_t at = length == 0 ? 0 : length + 1;
+        if (at + n >= kFullPathSize) return false;
+        if (length != 0) out[length] = '/';
+        std::memcpy(out + at, start, n);
+        starts[depth++] = static_cast<std::uint16_t>(at);
+        length = at + n;
+    }
+    out[length] = '\0';
+    // Every '/' joins components, never ends a double-byte character, so the result pairs its bytes as
+    // the components did.
+    UpperCaseArchiveName(out, charSetCode);
+    return true;
 }

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "platform/archive/internal/archive_names.h"
 #include "platform/archive/internal/archive_open.h"
 #include "platform/archive/archive_settings.h"
 #include "platform/core/plain_path.h"
@@ -41,57 +40,6 @@ bool MakeArchivePath(const char* folder, std::size_t folderLength, const char* e
 bool CopyPath(char* out, const char* path) {
     if (out == nullptr) return true;
     return CopyStringBounded(out, kFullPathSize, path) >= 0;
-}
-
-bool IsSeparator(char c) {
-    return c == '/' || c == '\\';
-}
-
-// The path of a member from the caller's bytes after the archive's folder, split by the archive's own
-// character set: a lead byte keeps its next byte, unchanged, even a '\' or a-z. Other a-z are
-// upper-cased, components are joined by '/', empty and "." components are dropped and ".." removes the
-// one before it (never leaving the archive's root), while the last component stays as written, as in a
-// full path. False when the result does not fit in kFullPathSize bytes.
-bool MakeMemberPath(const char* tail, int charSetCode, char* out) {
-    // Where each component of `out` starts; a component and its '/' take two bytes at least.
-    std::uint16_t starts[kFullPathSize / 2];
-    std::size_t depth = 0;
-    std::size_t length = 0;
-    const char* p = tail;
-    while (*p != '\0') {
-        const char* start = p;
-        while (*p != '\0' && !IsSeparator(*p)) p += ArchiveCharLength(p, charSetCode);
-        const std::size_t n = static_cast<std::size_t>(p - start);
-        const bool last = *p == '\0';
-        if (!last) ++p; // past the separator
-        if (!last && (n == 0 || (n == 1 && start[0] == '.'))) continue;
-        if (!last && n == 2 && start[0] == '.' && start[1] == '.') {
-            if (depth > 0) {
-                const std::size_t from = starts[--depth];
-                length = from == 0 ? 0 : from - 1; // the '/' before it goes too
-            }
-            continue;
-        }
-        if (n == 0) break;
-        const std::size_t at = length == 0 ? 0 : length + 1;
-        if (at + n >= kFullPathSize) return false;
-        if (length != 0) out[length] = '/';
-        for (std::size_t i = 0; i < n;) {
-            if (ArchiveCharLength(start + i, charSetCode) == 2) {
-                out[at + i] = start[i];
-                out[at + i + 1] = start[i + 1];
-                i += 2;
-            } else {
-                const char c = start[i];
-                out[at + i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-                i += 1;
-            }
-        }
-        starts[depth++] = static_cast<std::uint16_t>(at);
-        length = at + n;
-    }
-    out[length] = '\0';
-    return true;
 }
 
 } // namespace
@@ -239,7 +187,7 @@ int LocateArchiveForPath(const char* path, int* archiveIndex, char* archivePath,
     // inside the archive follows its own character set, so it is read again from the caller's bytes
     // after the component that named the archive's folder (the same for a walk and a cache hit).
     const char* tail = path + sources[prefix];
-    if (IsSeparator(*tail)) ++tail;
+    if (*tail == '/' || *tail == '\\') ++tail;
     char member[kFullPathSize];
     if (!MakeMemberPath(tail, GetArchiveSlot(found)->context.charSetCode, member)) {
         ReleaseArchive(found);

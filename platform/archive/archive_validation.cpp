@@ -13,7 +13,7 @@ namespace {
 struct Scratch {
     std::uint8_t* visited = nullptr;    // one bit per byte offset of the directory table
     std::uint32_t* order = nullptr;     // directories in the order they were reached
-    std::uint8_t* namesFound = nullptr; // one bit per byte offset of the table region: a sound name record
+    std::uint8_t* namesFound = nullptr; // one bit per byte offset of the table region: a name record checked
     ~Scratch() {
         FreeKitMemory(visited);
         FreeKitMemory(order);

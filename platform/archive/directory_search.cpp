@@ -17,17 +17,6 @@ struct StreamFindRecord {
     std::intptr_t inner; // the plain search's handle, or the ArchiveFindState
 };
 
-// Upper-cases a-z by the archive's own lead-byte rule, as its stored upper-case names were made.
-void UpperCaseByCharSet(char* text, int charSetCode) {
-    for (char* p = text; *p != '\0'; ++p) {
-        if (ArchiveCharLength(p, charSetCode) == 2) {
-            ++p;
-        } else if (*p >= 'a' && *p <= 'z') {
-            *p = static_cast<char>(*p - 'a' + 'A');
-        }
-    }
-}
-
 void FreeFindState(std::intptr_t inner) {
     FreeKitMemory(reinterpret_cast<ArchiveFindState*>(inner));
 }
@@ -128,8 +117,8 @@ std::intptr_t ArchiveFindFirst(ArchiveContext* context, const char* pattern, Kit
         FreeKitMemory(state);
         return -1;
     }
-    UpperCaseByCharSet(name, context->charSetCode);
-    UpperCaseByCharSet(directory, context->charSetCode);
+    UpperCaseArchiveName(name, context->charSetCode);
+    UpperCaseArchiveName(directory, context->charSetCode);
     std::uint8_t* const noted = context->currentDirectory;
     if (directory[0] == '\0') {
         state->directory = noted;

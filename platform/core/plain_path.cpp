@@ -194,7 +194,7 @@ Listed MatchInListing(const char* folder, const struct stat& info, const char* c
         return Listed::kFound;
     }
     if (!listed) {
-        errno = listingError; // descriptors running out is worth a retry; the caller must see it
+        errno = listingError; // the caller learns why, a want of descriptors among the reasons
         return Listed::kUnknown;
     }
     return Listed::kAbsent;

@@ -2,9 +2,6 @@
 // and again, so rendered lines are kept as images keyed by font state, colours and text.
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -14,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/kit_core.h"
+#include "platform/core/kit_plain_file.h"
 #include "platform/media/kit_test.h"
 #include "platform/media/kit_text.h"
 #include "platform/media/media_internal.h"
@@ -41,12 +39,10 @@ FontState g_font;
 // A font file the kit can open at once: a FIFO or a device named as a font would hold the open (here or
 // in the font loader) until something wrote to it.
 bool Readable(const char* path) {
-    const int probe = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (probe < 0) return false;
-    struct stat info;
-    const bool regular = ::fstat(probe, &info) == 0 && S_ISREG(info.st_mode);
-    ::close(probe);
-    return regular;
+    std::FILE* probe = OpenRegularFileForReading(path);
+    if (probe == nullptr) return false;
+    std::fclose(probe);
+    return true;
 }
 
 // What the test seam pretends: 0 fonts as installed, 1 the faces' own files missing, 2 no font at all.

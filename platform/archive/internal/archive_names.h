@@ -15,6 +15,8 @@ struct NameSearchKey {
 // byte with a byte after it, else 1. The archive's names, their keys and the paths of its members all
 // split by this rule, so a '\' or a-z after a lead byte is part of the character, unchanged.
 int ArchiveCharLength(const char* text, int charSetCode);
+// Upper-cases a-z in place by the same rule, as the archive's stored upper-case names were made.
+void UpperCaseArchiveName(char* text, int charSetCode);
 
 // Builds the key of the component that starts at text (up to NUL, '\' or '/') by the archive's
 // character set. consumed (optional) receives the component's length in bytes. 0; -1 when the

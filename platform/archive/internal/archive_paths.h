@@ -29,3 +29,10 @@ int MakeFullPaths(const char* path, char* upper, char* original, std::size_t* na
 
 // The upper-cased full path alone (`result` of kFullPathSize bytes): 0, or -1 as above.
 int MakeUpperFullPath(const char* path, char* result);
+
+// The path of a member from the caller's bytes after the archive's folder (`tail`), split by the
+// archive's own character set: a lead byte keeps its next byte, unchanged, even a '\' or a-z. Other a-z
+// are upper-cased, components are joined by '/', empty and "." components are dropped and ".." removes
+// the one before it (never leaving the archive's root), while the last component stays as written, as
+// in a full path. `out` holds kFullPathSize bytes; false when the result does not fit.
+bool MakeMemberPath(const char* tail, int charSetCode, char* out);
