@@ -94,7 +94,7 @@ TEST(PlainFile, CurrentDirectoryAndRelativeOpens) {
 
 // A FIFO where a data file is expected is refused at once, whichever way it is named. Each open runs in
 // a child that is stopped if it hangs.
-TEST(PlainFile, SpecialFilesAreRefusedWithoutWaiting) {
+TEST(PlainFile, FifosAndDevicesAreRefusedWithoutWaiting) {
     ScratchFolder temp;
     ASSERT_EQ(::mkfifo(temp.File("pipe.bmp").c_str(), 0644), 0);
     struct Row {

@@ -738,7 +738,7 @@ TEST_F(UnlistableFolderOptional, ArchiveBesideTheFolderIsStillUsed) {
 // A FIFO where an archive or a data file is expected is refused at once: an archive that is not one
 // leaves its folder uncovered, and a data file that is not one is missing. Each open runs in a child
 // that is stopped if it hangs.
-TEST_F(ArchiveStreamTest, SpecialFilesAreRefusedWithoutWaiting) {
+TEST_F(ArchiveStreamTest, FifosAndDevicesAreRefusedWithoutWaiting) {
     Write("Data01/Title.bmp", "plain title");
     ASSERT_EQ(::mkfifo("Data01.dat", 0644), 0);
     ASSERT_EQ(::mkfifo("Data01/Pipe.bmp", 0644), 0);
