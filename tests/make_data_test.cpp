@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "game/enemy_setups.h"
 #include "game/image_table.h"
 #include "game/sound_table.h"
@@ -285,6 +288,73 @@ TEST(MakeData, FailsWithAReasonWhenTheFolderCannotBeMade) {
     const std::string underAFile = Dir() + "/save_data.dat/out";
     EXPECT_FALSE(MakeDataSet(underAFile.c_str(), &error));
     EXPECT_NE(error.find("save_data.dat"), std::string::npos) << error;
+}
+
+} // namespace
+
+namespace {
+
+void SetModified(const std::string& path, time_t seconds) {
+    const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+TEST(MakeData, AnUpdateWritesOnlyWhatIsMissingOrOlderThanTheTool) {
+    const ScratchFolder folder;
+    const std::string dir = folder.path();
+    std::string error;
+    ASSERT_TRUE(MakeDataSet(dir.c_str(), &error)) << error;
+    const std::string edited = dir + "/Map/MapData_002.dat";
+    const std::string stale = dir + "/Map/MapData_003.dat";
+    const std::string removed = dir + "/Data01/KSPN_Title.bmp";
+    const std::vector<unsigned char> staleBytes = ReadFile(stale);
+    // The player's own map is newer than the tool (this test program stands for it); an old copy of
+    // another map predates the tool, as after a rebuild.
+    const std::vector<std::uint8_t> players = {1, 2, 3};
+    ASSERT_TRUE(WriteFileBytes(edited, players));
+    ASSERT_TRUE(WriteFileBytes(stale, players));
+    SetModified(stale, 1);
+    ASSERT_EQ(std::remove(removed.c_str()), 0);
+
+    OutputPolicy policy = OutputPolicy::OnlyStale();
+    ASSERT_TRUE(policy.AddRunningProgram(&error)) << error;
+    ASSERT_TRUE(MakeDataSet(dir.c_str(), &error, policy)) << error;
+    EXPECT_EQ(ReadFile(edited), std::vector<unsigned char>(players.begin(), players.end()));
+    EXPECT_EQ(ReadFile(stale), staleBytes);
+    EXPECT_EQ(ReadBmp(removed).width, 640);
+}
+
+TEST(OutputPolicy, AnArchiveIsMadeAgainWhenAnythingUnderItsFolderIsNewer) {
+    struct Case {
+        const char* what;
+        const char* touched; // set to a time after the archive's; null: nothing is
+        bool archiveThere;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"everything older than the archive", nullptr, true, false},
+        {"a file in a sub-folder changed", "Data/Sub/a.bin", true, true},
+        {"a file removed from a sub-folder", "Data/Sub", true, true},
+        {"the folder itself changed", "Data", true, true},
+        {"no archive yet", nullptr, false, true},
+    };
+    for (const Case& c : cases) {
+        const ScratchFolder folder;
+        const std::string data = folder.File("Data");
+        folder.Write("Data/Sub/a.bin", {1});
+        folder.Write("Data/b.bin", {2});
+        if (c.archiveThere) folder.Write("Data.dat", {3});
+        for (const char* path : {"Data/Sub/a.bin", "Data/b.bin", "Data/Sub", "Data"})
+            SetModified(folder.File(path), 1000);
+        if (c.archiveThere) SetModified(folder.File("Data.dat"), 2000);
+        if (c.touched != nullptr) SetModified(folder.File(c.touched), 3000);
+
+        std::string error;
+        OutputPolicy policy = OutputPolicy::OnlyStale();
+        ASSERT_TRUE(policy.AddFolderTree(data, &error)) << error;
+        EXPECT_EQ(policy.NeedsWriting(folder.File("Data.dat")), c.expected) << c.what;
+        EXPECT_TRUE(OutputPolicy().NeedsWriting(folder.File("Data.dat"))) << c.what;
+    }
 }
 
 } // namespace

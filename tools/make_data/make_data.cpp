@@ -22,19 +22,22 @@ bool MakeFolder(const std::string& path, std::string* error) {
     return false;
 }
 
-bool WriteSounds(const std::string& dir, std::string* error) {
+bool WriteSounds(const std::string& dir, const OutputPolicy& policy, std::string* error) {
     for (const SoundFile& effect : kSoundEffectFiles) {
-        if (!WriteWavFile(SynthesiseEffect(effect.id), dir + "/" + effect.path, error)) return false;
+        const std::string path = dir + "/" + effect.path;
+        if (policy.NeedsWriting(path) && !WriteWavFile(SynthesiseEffect(effect.id), path, error))
+            return false;
     }
     for (const SoundFile& music : kMusicFiles) {
-        if (!WriteWavFile(SynthesiseMusic(music.id), dir + "/" + music.path, error)) return false;
+        const std::string path = dir + "/" + music.path;
+        if (policy.NeedsWriting(path) && !WriteWavFile(SynthesiseMusic(music.id), path, error)) return false;
     }
     return true;
 }
 
 } // namespace
 
-bool MakeDataSet(const char* outDir, std::string* error) {
+bool MakeDataSet(const char* outDir, std::string* error, const OutputPolicy& policy) {
     if (outDir == nullptr || *outDir == '\0') {
         if (error) *error = "no output folder given";
         return false;
@@ -43,6 +46,6 @@ bool MakeDataSet(const char* outDir, std::string* error) {
     for (const char* sub : {"", "/Data01", "/Data02", "/Data03", "/Map"}) {
         if (!MakeFolder(dir + sub, error)) return false;
     }
-    return WriteSheetFiles(dir, error) && WriteSounds(dir, error) && WriteMapFiles(dir, error) &&
-           WriteSaveFile(dir, error);
+    return WriteSheetFiles(dir, policy, error) && WriteSounds(dir, policy, error) &&
+           WriteMapFiles(dir, policy, error) && WriteSaveFile(dir, error);
 }

@@ -4,4 +4,7 @@
 #pragma once
 #include <string>
 
-bool MakeDataSet(const char* outDir, std::string* error);
+#include "tools/output_policy/output_policy.h"
+
+// The policy says which of the files (the save file aside, which is only ever created) are written.
+bool MakeDataSet(const char* outDir, std::string* error, const OutputPolicy& policy = OutputPolicy());

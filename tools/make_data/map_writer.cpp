@@ -103,12 +103,12 @@ std::vector<std::uint8_t> BuildMapFile(int n) {
     return file;
 }
 
-bool WriteMapFiles(const std::string& dataDir, std::string* error) {
+bool WriteMapFiles(const std::string& dataDir, const OutputPolicy& policy, std::string* error) {
     for (int n = 2; n <= 8; ++n) {
         char name[64];
         std::snprintf(name, sizeof name, "/Map/MapData_00%d.dat", n);
         const std::string path = dataDir + name;
-        if (!WriteFileBytes(path, BuildMapFile(n), error)) return false;
+        if (policy.NeedsWriting(path) && !WriteFileBytes(path, BuildMapFile(n), error)) return false;
     }
     return true;
 }

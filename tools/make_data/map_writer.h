@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
+
+#include "tools/output_policy/output_policy.h"
 #include <vector>
 
 constexpr int kMapFileCells = 239;
@@ -18,4 +20,4 @@ constexpr int kDecorFirstCell = 150;
 
 // The bytes of map file n (2..8).
 std::vector<std::uint8_t> BuildMapFile(int n);
-bool WriteMapFiles(const std::string& dataDir, std::string* error);
+bool WriteMapFiles(const std::string& dataDir, const OutputPolicy& policy, std::string* error);

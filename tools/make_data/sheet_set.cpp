@@ -125,7 +125,7 @@ SheetSize SheetFileSize(int sheetNumber) {
     return size;
 }
 
-bool WriteSheetFiles(const std::string& dataDir, std::string* error) {
+bool WriteSheetFiles(const std::string& dataDir, const OutputPolicy& policy, std::string* error) {
     const ImageCut* cuts = AllCuts();
     for (int s = 0; s < 32; ++s) {
         const SheetFile& sheet = kSheetFiles[s];
@@ -133,7 +133,8 @@ bool WriteSheetFiles(const std::string& dataDir, std::string* error) {
         bool writtenBefore = false;
         for (int t = 0; t < s; ++t)
             writtenBefore = writtenBefore || SameFile(kSheetFiles[t].number, sheet.number);
-        if (writtenBefore) continue;
+        const std::string path = dataDir + "/" + sheet.path;
+        if (writtenBefore || !policy.NeedsWriting(path)) continue;
 
         const SheetSize size = SheetFileSize(sheet.number);
         Canvas canvas(size.width, size.height, kKeyGreen);
@@ -152,7 +153,7 @@ bool WriteSheetFiles(const std::string& dataDir, std::string* error) {
             }
         }
         if (!anyCut) PaintUncutSheet(canvas, sheet.number);
-        if (!WriteBmpFile(canvas, dataDir + "/" + sheet.path, error)) return false;
+        if (!WriteBmpFile(canvas, path, error)) return false;
     }
     return true;
 }

@@ -2,6 +2,8 @@
 #pragma once
 #include <string>
 
+#include "tools/output_policy/output_policy.h"
+
 struct SheetSize {
     int width, height;
 };
@@ -9,4 +11,4 @@ struct SheetSize {
 // The size of the file that a sheet number loads: large enough for every cut made from that file.
 SheetSize SheetFileSize(int sheetNumber);
 // Paints and writes every sheet file into dataDir ("Data01/..." below it).
-bool WriteSheetFiles(const std::string& dataDir, std::string* error);
+bool WriteSheetFiles(const std::string& dataDir, const OutputPolicy& policy, std::string* error);
