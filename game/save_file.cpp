@@ -8,11 +8,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 const char kSaveFileName[] = "save_data.dat";
@@ -88,6 +90,55 @@ bool WriteAllAt(int fd, const unsigned char* bytes, std::size_t length, off_t of
     return true;
 }
 
+// Reads what `query` gives into a buffer sized by asking first; asks again (a few times) when it grew in
+// between. False when it cannot be read.
+template <typename Query> bool ReadSized(Query query, std::string* bytes) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const ssize_t size = query(nullptr, 0);
+        if (size < 0) return false;
+        bytes->resize(static_cast<std::size_t>(size));
+        const ssize_t got = query(bytes->data(), bytes->size());
+        if (got >= 0) {
+            bytes->resize(static_cast<std::size_t>(got));
+            return true;
+        }
+        if (errno != ERANGE) return false;
+    }
+    return false;
+}
+
+using Attributes = std::map<std::string, std::string>;
+
+// The extended attributes of the open file that the process can see, POSIX ACLs among them
+// (system.posix_acl_*), by name. A filesystem that keeps none gives an empty set. False when they cannot
+// be read.
+bool ReadAttributes(int fd, Attributes* attributes) {
+    std::string names;
+    if (!ReadSized([fd](char* buffer, std::size_t size) { return flistxattr(fd, buffer, size); }, &names))
+        return errno == ENOTSUP;
+    for (std::size_t at = 0; at < names.size();) {
+        const std::string name = names.c_str() + at;
+        at += name.size() + 1;
+        std::string value;
+        const auto get = [fd, &name](char* buffer, std::size_t size) {
+            return fgetxattr(fd, name.c_str(), buffer, size);
+        };
+        if (!ReadSized(get, &value)) return false;
+        (*attributes)[name] = value;
+    }
+    return true;
+}
+
+// Whether the new file carries exactly the attributes of the old one. A new file takes none of an old
+// file's ACLs or other attributes: a user whom only an ACL let in could no longer save, and other
+// programs' marks would be lost. Where both carry the same (none at all, or a security label that the
+// folder gives every new file alike) the replacement keeps the file whole.
+bool SameAttributes(int fd, int copy) {
+    Attributes old;
+    Attributes fresh;
+    return ReadAttributes(fd, &old) && ReadAttributes(copy, &fresh) && old == fresh;
+}
+
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -122,7 +173,8 @@ Replace ReplaceFile(int fd, const char* path, const struct stat& info, int* erro
     const int copy = mkstemp(temporary.data());
     if (copy < 0) return Replace::kCannot;
     Replace result = Replace::kDone;
-    if (fchown(copy, info.st_uid, info.st_gid) != 0 || fchmod(copy, info.st_mode & 07777) != 0) {
+    if (fchown(copy, info.st_uid, info.st_gid) != 0 || fchmod(copy, info.st_mode & 07777) != 0 ||
+        !SameAttributes(fd, copy)) {
         result = Replace::kCannot;
     } else if (!WriteAllAt(copy, bytes.data(), bytes.size(), 0) || fsync(copy) != 0) {
         *error = errno;
@@ -149,7 +201,7 @@ Replace ReplaceFile(int fd, const char* path, const struct stat& info, int* erro
 }
 
 // What the file gets where it cannot be replaced: the flag and the settings written over the old ones,
-// through the open file, so that its name, links, owner and mode stay as they are.
+// through the open file, so that its name, links, owner, mode and attributes stay as they are.
 bool UpdateInPlace(int fd, int* error) {
     for (const StoredValue& stored : ValuesToStore()) {
         unsigned char bytes[4];
