@@ -51,16 +51,17 @@ void PutInt32At(std::vector<unsigned char>* bytes, std::size_t offset, int value
     StoreLe32(bytes->data() + offset, static_cast<std::uint32_t>(value));
 }
 
-// The flag and the five settings with their offsets, in the file's order.
+// The five settings in the file's order, then the flag: written in this order, an update cut short
+// leaves the flag as it was instead of marking a half-written set as settings.
 struct StoredValue {
     long offset;
     int value;
 };
 
-std::array<StoredValue, 1 + kStoredSettings> ValuesToStore() {
-    std::array<StoredValue, 1 + kStoredSettings> values;
-    values[0] = {kFlagOffset, 1};
-    for (int k = 0; k < kStoredSettings; ++k) values[k + 1] = {StoredOffset(k), ButtonSetting(kStoredRow[k])};
+std::array<StoredValue, kStoredSettings + 1> ValuesToStore() {
+    std::array<StoredValue, kStoredSettings + 1> values;
+    for (int k = 0; k < kStoredSettings; ++k) values[k] = {StoredOffset(k), ButtonSetting(kStoredRow[k])};
+    values[kStoredSettings] = {kFlagOffset, 1};
     return values;
 }
 
@@ -200,13 +201,15 @@ Replace ReplaceFile(int fd, const char* path, const struct stat& info, int* erro
     return Replace::kDone;
 }
 
-// What the file gets where it cannot be replaced: the flag and the settings written over the old ones,
-// through the open file, so that its name, links, owner, mode and attributes stay as they are.
+// What the file gets where it cannot be replaced: the settings and then the flag written over the old
+// ones, through the open file, so that its name, links, owner, mode and attributes stay as they are. The
+// settings reach the disk before the flag does, so that a crash part-way cannot mark them either.
 bool UpdateInPlace(int fd, int* error) {
     for (const StoredValue& stored : ValuesToStore()) {
         unsigned char bytes[4];
         StoreLe32(bytes, static_cast<std::uint32_t>(stored.value));
-        if (!WriteAllAt(fd, bytes, sizeof bytes, stored.offset)) {
+        if ((stored.offset == kFlagOffset && fdatasync(fd) != 0) ||
+            !WriteAllAt(fd, bytes, sizeof bytes, stored.offset)) {
             *error = errno;
             return false;
         }

@@ -16,7 +16,8 @@ int ReadSaveData(std::FILE* file);
 // power loss leaves the old save or the new one, never a mixture. Where a replacement could not stand for
 // the file (a file of several names, an owner the process cannot give a new file, ACLs or other extended
 // attributes that a new file would not carry, a folder or name that takes no temporary file, no room for a
-// second copy), the values are written over the old ones in place instead. Returns 0 when saved, 1
+// second copy), the values are written over the old ones in place instead, the settings first and the
+// initialised flag last, so that an update cut short leaves the flag as it was. Returns 0 when saved, 1
 // when the file cannot be opened for update (missing, read-only, locked: nothing is written, nothing is
 // created), -1 when the save failed; that failure is written to the kit's log as one line.
 int WriteSaveData(const char* path);

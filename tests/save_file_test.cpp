@@ -349,6 +349,33 @@ TEST_F(SaveFileTest, AFailedWriteLeavesTheOldFileIntact) {
     EXPECT_EQ(log.lines[0].find('\n'), log.lines[0].size() - 1) << "one line";
 }
 
+// An update in place (the file has a second name) that the file size limit cuts short in the Z setting of
+// a file too short to hold it: the flag is written last, so it stays 0 and the title takes nothing from
+// the half-written set. The limit holds in a child only.
+TEST_F(SaveFileTest, AnUpdateInPlaceCutShortLeavesTheFlagAsItWas) {
+    const Bytes original = {0xA5, 0xA5, 0xA5, 0xA5, 0, 0, 0, 0};
+    WriteFile(original);
+    ASSERT_EQ(link(path_.c_str(), folder_.File("backup.dat").c_str()), 0);
+    const int result = RunInChild(10, [this] {
+        ButtonSetting(0) = 20;
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit;
+        if (getrlimit(RLIMIT_FSIZE, &limit) != 0) return 100;
+        limit.rlim_cur = 16; // two of Z's four bytes, at 14 and 15
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 100;
+        return WriteSaveData(path_.c_str()) & 0xFF;
+    });
+    EXPECT_EQ(result, 0xFF) << "the save fails (-1)";
+
+    const Bytes after = ReadFile();
+    ASSERT_GE(after.size(), original.size());
+    EXPECT_EQ(Bytes(after.begin(), after.begin() + 8), original) << "the flag as it was";
+    std::FILE* file = std::fopen(path_.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(ReadSaveData(file), 1);
+    EXPECT_EQ(Settings(), (std::vector<int>{17, 17, 17, 17, 17, 17}));
+}
+
 // The folder takes no new file from the user who saves, so no temporary file can be made beside the save.
 // As root, whom no permission binds, the save is made as another user who owns the file.
 TEST_F(SaveFileTest, AFolderThatTakesNoNewFileStillGetsTheSave) {
