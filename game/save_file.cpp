@@ -171,7 +171,7 @@ Replace ReplaceFile(int fd, const char* path, const struct stat& info, int* erro
         PutInt32At(&bytes, static_cast<std::size_t>(stored.offset), stored.value);
 
     std::string temporary = std::string(path) + ".XXXXXX";
-    const int copy = mkstemp(temporary.data());
+    const int copy = mkostemp(temporary.data(), O_CLOEXEC);
     if (copy < 0) return Replace::kCannot;
     Replace result = Replace::kDone;
     if (fchown(copy, info.st_uid, info.st_gid) != 0 || fchmod(copy, info.st_mode & 07777) != 0 ||
