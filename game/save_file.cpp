@@ -8,11 +8,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 const char kSaveFileName[] = "save_data.dat";
@@ -49,16 +51,17 @@ void PutInt32At(std::vector<unsigned char>* bytes, std::size_t offset, int value
     StoreLe32(bytes->data() + offset, static_cast<std::uint32_t>(value));
 }
 
-// The flag and the five settings with their offsets, in the file's order.
+// The five settings in the file's order, then the flag: written in this order, an update cut short
+// leaves the flag as it was instead of marking a half-written set as settings.
 struct StoredValue {
     long offset;
     int value;
 };
 
-std::array<StoredValue, 1 + kStoredSettings> ValuesToStore() {
-    std::array<StoredValue, 1 + kStoredSettings> values;
-    values[0] = {kFlagOffset, 1};
-    for (int k = 0; k < kStoredSettings; ++k) values[k + 1] = {StoredOffset(k), ButtonSetting(kStoredRow[k])};
+std::array<StoredValue, kStoredSettings + 1> ValuesToStore() {
+    std::array<StoredValue, kStoredSettings + 1> values;
+    for (int k = 0; k < kStoredSettings; ++k) values[k] = {StoredOffset(k), ButtonSetting(kStoredRow[k])};
+    values[kStoredSettings] = {kFlagOffset, 1};
     return values;
 }
 
@@ -86,6 +89,55 @@ bool WriteAllAt(int fd, const unsigned char* bytes, std::size_t length, off_t of
         done += static_cast<std::size_t>(n);
     }
     return true;
+}
+
+// Reads what `query` gives into a buffer sized by asking first; asks again (a few times) when it grew in
+// between. False when it cannot be read.
+template <typename Query> bool ReadSized(Query query, std::string* bytes) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const ssize_t size = query(nullptr, 0);
+        if (size < 0) return false;
+        bytes->resize(static_cast<std::size_t>(size));
+        const ssize_t got = query(bytes->data(), bytes->size());
+        if (got >= 0) {
+            bytes->resize(static_cast<std::size_t>(got));
+            return true;
+        }
+        if (errno != ERANGE) return false;
+    }
+    return false;
+}
+
+using Attributes = std::map<std::string, std::string>;
+
+// The extended attributes of the open file that the process can see, POSIX ACLs among them
+// (system.posix_acl_*), by name. A filesystem that keeps none gives an empty set. False when they cannot
+// be read.
+bool ReadAttributes(int fd, Attributes* attributes) {
+    std::string names;
+    if (!ReadSized([fd](char* buffer, std::size_t size) { return flistxattr(fd, buffer, size); }, &names))
+        return errno == ENOTSUP;
+    for (std::size_t at = 0; at < names.size();) {
+        const std::string name = names.c_str() + at;
+        at += name.size() + 1;
+        std::string value;
+        const auto get = [fd, &name](char* buffer, std::size_t size) {
+            return fgetxattr(fd, name.c_str(), buffer, size);
+        };
+        if (!ReadSized(get, &value)) return false;
+        (*attributes)[name] = value;
+    }
+    return true;
+}
+
+// Whether the new file carries exactly the attributes of the old one. A new file takes none of an old
+// file's ACLs or other attributes: a user whom only an ACL let in could no longer save, and other
+// programs' marks would be lost. Where both carry the same (none at all, or a security label that the
+// folder gives every new file alike) the replacement keeps the file whole.
+bool SameAttributes(int fd, int copy) {
+    Attributes old;
+    Attributes fresh;
+    return ReadAttributes(fd, &old) && ReadAttributes(copy, &fresh) && old == fresh;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -119,10 +171,11 @@ Replace ReplaceFile(int fd, const char* path, const struct stat& info, int* erro
         PutInt32At(&bytes, static_cast<std::size_t>(stored.offset), stored.value);
 
     std::string temporary = std::string(path) + ".XXXXXX";
-    const int copy = mkstemp(temporary.data());
+    const int copy = mkostemp(temporary.data(), O_CLOEXEC);
     if (copy < 0) return Replace::kCannot;
     Replace result = Replace::kDone;
-    if (fchown(copy, info.st_uid, info.st_gid) != 0 || fchmod(copy, info.st_mode & 07777) != 0) {
+    if (fchown(copy, info.st_uid, info.st_gid) != 0 || fchmod(copy, info.st_mode & 07777) != 0 ||
+        !SameAttributes(fd, copy)) {
         result = Replace::kCannot;
     } else if (!WriteAllAt(copy, bytes.data(), bytes.size(), 0) || fsync(copy) != 0) {
         *error = errno;
@@ -148,13 +201,15 @@ Replace ReplaceFile(int fd, const char* path, const struct stat& info, int* erro
     return Replace::kDone;
 }
 
-// What the file gets where it cannot be replaced: the flag and the settings written over the old ones,
-// through the open file, so that its name, links, owner and mode stay as they are.
+// What the file gets where it cannot be replaced: the settings and then the flag written over the old
+// ones, through the open file, so that its name, links, owner, mode and attributes stay as they are. The
+// settings reach the disk before the flag does, so that a crash part-way cannot mark them either.
 bool UpdateInPlace(int fd, int* error) {
     for (const StoredValue& stored : ValuesToStore()) {
         unsigned char bytes[4];
         StoreLe32(bytes, static_cast<std::uint32_t>(stored.value));
-        if (!WriteAllAt(fd, bytes, sizeof bytes, stored.offset)) {
+        if ((stored.offset == kFlagOffset && fdatasync(fd) != 0) ||
+            !WriteAllAt(fd, bytes, sizeof bytes, stored.offset)) {
             *error = errno;
             return false;
         }

@@ -9,17 +9,23 @@
 #include <string>
 #include <vector>
 
+#include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <set>
 
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "game/key_table.h"
 #include "platform/core/kit_core.h"
+#include "tests/support/child_process.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/log_capture.h"
 
@@ -56,6 +62,50 @@ std::set<std::string> Names(const std::string& folder) {
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         names.insert(entry.path().filename().string());
     return names;
+}
+
+// The value of the file's extended attribute, or none when it has none.
+std::optional<std::string> Attribute(const std::string& path, const char* name) {
+    const ssize_t size = getxattr(path.c_str(), name, nullptr, 0);
+    if (size < 0) return std::nullopt;
+    std::string value(static_cast<std::size_t>(size), '\0');
+    const ssize_t got = getxattr(path.c_str(), name, value.data(), value.size());
+    if (got < 0) return std::nullopt;
+    value.resize(static_cast<std::size_t>(got));
+    return value;
+}
+
+// Where the kernel keeps a file's POSIX access ACL.
+constexpr char kAccessAcl[] = "system.posix_acl_access";
+
+// An access ACL in the kernel's stored form (version 2, then tag, permissions and id of each entry, all
+// little-endian): what `setfacl -m u:USER:rw` leaves on a file of mode 0640. The group's bits become the
+// mask's rw, so a copy made with the file's mode alone would let the file's group write instead of the user.
+std::string AccessAclGranting(uid_t user) {
+    struct Entry {
+        std::uint16_t tag;
+        std::uint16_t permissions;
+        std::uint32_t id;
+    };
+    constexpr std::uint32_t kNoId = 0xFFFFFFFF;
+    const Entry entries[] = {
+        {0x01, 6, kNoId}, // the owner: rw
+        {0x02, 6, user},  // the named user: rw
+        {0x04, 4, kNoId}, // the owning group: r
+        {0x10, 6, kNoId}, // the mask: rw
+        {0x20, 0, kNoId}, // others: nothing
+    };
+    std::string acl;
+    const auto put = [&acl](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) acl.push_back(static_cast<char>(value >> (8 * i)));
+    };
+    put(2, 4);
+    for (const Entry& entry : entries) {
+        put(entry.tag, 2);
+        put(entry.permissions, 2);
+        put(entry.id, 4);
+    }
+    return acl;
 }
 
 // A user id of nobody on the machine, under which root makes a save that permissions bind.
@@ -299,6 +349,33 @@ TEST_F(SaveFileTest, AFailedWriteLeavesTheOldFileIntact) {
     EXPECT_EQ(log.lines[0].find('\n'), log.lines[0].size() - 1) << "one line";
 }
 
+// An update in place (the file has a second name) that the file size limit cuts short in the Z setting of
+// a file too short to hold it: the flag is written last, so it stays 0 and the title takes nothing from
+// the half-written set. The limit holds in a child only.
+TEST_F(SaveFileTest, AnUpdateInPlaceCutShortLeavesTheFlagAsItWas) {
+    const Bytes original = {0xA5, 0xA5, 0xA5, 0xA5, 0, 0, 0, 0};
+    WriteFile(original);
+    ASSERT_EQ(link(path_.c_str(), folder_.File("backup.dat").c_str()), 0);
+    const int result = RunInChild(10, [this] {
+        ButtonSetting(0) = 20;
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit;
+        if (getrlimit(RLIMIT_FSIZE, &limit) != 0) return 100;
+        limit.rlim_cur = 16; // two of Z's four bytes, at 14 and 15
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 100;
+        return WriteSaveData(path_.c_str()) & 0xFF;
+    });
+    EXPECT_EQ(result, 0xFF) << "the save fails (-1)";
+
+    const Bytes after = ReadFile();
+    ASSERT_GE(after.size(), original.size());
+    EXPECT_EQ(Bytes(after.begin(), after.begin() + 8), original) << "the flag as it was";
+    std::FILE* file = std::fopen(path_.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(ReadSaveData(file), 1);
+    EXPECT_EQ(Settings(), (std::vector<int>{17, 17, 17, 17, 17, 17}));
+}
+
 // The folder takes no new file from the user who saves, so no temporary file can be made beside the save.
 // As root, whom no permission binds, the save is made as another user who owns the file.
 TEST_F(SaveFileTest, AFolderThatTakesNoNewFileStillGetsTheSave) {
@@ -351,6 +428,57 @@ TEST_F(SaveFileOptional, ASaveSharedWithItsOwnerKeepsTheOwner) {
     EXPECT_EQ(info.st_mode & 07777, 0666u);
     EXPECT_EQ(ReadFile(), StoredFile(1, 20, 17, 17, 17, 17));
     EXPECT_EQ(Entries(), std::set<std::string>{"save_data.dat"});
+}
+
+// Needs a filesystem that keeps user attributes where the scratch folder lies.
+TEST_F(SaveFileOptional, ASaveKeepsTheFilesExtendedAttributes) {
+    WriteFile(StoredFile(0, 9, 10, 11, 12, 13));
+    const std::string mark = "left by another program";
+    if (setxattr(path_.c_str(), "user.qm-test.mark", mark.data(), mark.size(), 0) != 0) {
+        if (errno == ENOTSUP) GTEST_SKIP() << "the scratch folder's filesystem keeps no user attributes";
+        FAIL() << std::strerror(errno);
+    }
+    ButtonSetting(0) = 20;
+    EXPECT_EQ(WriteSaveData(path_.c_str()), 0);
+    EXPECT_EQ(Attribute(path_, "user.qm-test.mark"), mark);
+    EXPECT_EQ(ReadFile(), StoredFile(1, 20, 17, 17, 17, 17));
+    EXPECT_EQ(Entries(), std::set<std::string>{"save_data.dat"});
+}
+
+// Needs root, to save as the user that an ACL lets in, and a filesystem that keeps POSIX ACLs.
+TEST_F(SaveFileOptional, ASaveKeepsAnAclAndTheUserItLetsInSavesNext) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can save as the user that the ACL names";
+    constexpr uid_t kGuest = 65534;
+    WriteFile(StoredFile(0, 9, 10, 11, 12, 13));
+    ASSERT_EQ(chmod(path_.c_str(), 0640), 0);
+    ASSERT_EQ(chmod(folder_.path().c_str(), 0711), 0);
+    const std::string acl = AccessAclGranting(kGuest);
+    if (setxattr(path_.c_str(), kAccessAcl, acl.data(), acl.size(), 0) != 0) {
+        if (errno == ENOTSUP) GTEST_SKIP() << "the scratch folder's filesystem keeps no ACLs";
+        FAIL() << std::strerror(errno);
+    }
+    const std::optional<std::string> keptAcl = Attribute(path_, kAccessAcl);
+    ASSERT_TRUE(keptAcl.has_value());
+    struct stat before;
+    ASSERT_EQ(stat(path_.c_str(), &before), 0);
+
+    ButtonSetting(0) = 20;
+    EXPECT_EQ(WriteSaveData(path_.c_str()), 0);
+    EXPECT_EQ(Attribute(path_, kAccessAcl), keptAcl);
+    struct stat after;
+    ASSERT_EQ(stat(path_.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+    EXPECT_EQ(ReadFile(), StoredFile(1, 20, 17, 17, 17, 17));
+
+    // The guest, in none of root's groups, reaches the file through the ACL alone.
+    ButtonSetting(1) = 9;
+    const int saved = RunInChild(10, [this] {
+        if (setgroups(0, nullptr) != 0 || setgid(kGuest) != 0 || setuid(kGuest) != 0) return 100;
+        return WriteSaveData(path_.c_str()) & 0xFF;
+    });
+    EXPECT_EQ(saved, 0) << "1: the file no longer opens for the guest; 255: the save failed";
+    EXPECT_EQ(ReadFile(), StoredFile(1, 20, 9, 17, 17, 17));
+    EXPECT_EQ(Attribute(path_, kAccessAcl), keptAcl);
 }
 
 // Needs the system's always-full device.
