@@ -126,10 +126,15 @@ template <int kSlots> class SlotGrid {
     SlotList Query(double x, double y, double hw, double hh) {
         const Extent q = Extent::Around(x, y, hw, hh);
         if (!q.Finite()) return SlotList{nullptr, -1};
-        if (boxCount_ == 0 || q.x1 < originX_ || q.x0 > limitX_ || q.y1 < originY_ || q.y0 > limitY_)
-            return SlotList{extras_, extraCount_};
+        // The side list alone, as a copy: the list itself takes in the slots of enemies created or
+        // refiled while the caller still reads it.
+        if (boxCount_ == 0 || q.x1 < originX_ || q.x0 > limitX_ || q.y1 < originY_ || q.y0 > limitY_) {
+            std::copy(extras_, extras_ + extraCount_, gathered_);
+            return SlotList{gathered_, extraCount_};
+        }
         int c0, c1, r0, r1;
         CellRange(q, &c0, &c1, &r0, &r1);
+        // A cell's list changes only when the grid is built anew.
         if (c0 == c1 && r0 == r1 && extraCount_ == 0) {
             const int cell = r0 * cols_ + c0;
             return SlotList{entries_ + cellStart_[cell], cellStart_[cell + 1] - cellStart_[cell]};

@@ -34,7 +34,8 @@ void NoteEnemyCreated(int slot);
 void NoteEnemyMoved(int slot);
 
 // Candidate lists: the slots whose boxes may overlap the query box (centre and half sizes), ascending.
-// Valid until the next query of the same grid.
+// A list stays exactly as handed out until the next query of the same grid, whatever the caller
+// creates or moves meanwhile.
 struct SlotList {
     const int* slots;
     int count;

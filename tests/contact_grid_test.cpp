@@ -378,6 +378,60 @@ TEST_F(ContactGridTest, EnemiesCreatedDuringAPassComeInSlotOrder) {
     }
 }
 
+// A list handed out stays as it was while its caller reads it, whatever the caller creates or moves
+// meanwhile. Minions born during the pass in slots 2 and 3 make the side list, which is all that a
+// query far from every filed box gets; after the first slot is read, a minion is born in a freed
+// lower slot, or a lower one steps out of its filed box, and both go on the side list.
+TEST_F(ContactGridTest, HandedOutListHoldsStillWhileItIsRead) {
+    struct Change {
+        const char* what;
+        void (*make)();
+    } changes[] = {
+        {"a minion born in freed slot 0",
+         [] {
+             RemoveFromPool(kEnemyPoolNo, 0);
+             ASSERT_EQ(SpawnEnemyAt(1, 5000.0, 5000.0), 0);
+         }},
+        {"the minion in slot 1 refiled 900 pixels on",
+         [] {
+             gGame.enemies.x[1] += 900.0;
+             NoteEnemyMoved(1);
+         }},
+    };
+    struct Query {
+        const char* where;
+        double x, y, hw, hh;
+        const char* handedOut;
+    } queries[] = {
+        {"far from every filed box", 9000.0, 9000.0, 4.0, 4.0, "2 3"},
+        {"over the minions born during the pass, far from every filed box", 3020.0, 3000.0, 40.0, 4.0, "2 3"},
+        {"over the minion in slot 0", 1000.0, 1000.0, 1.0, 1.0, "0 2 3"},
+        {"over every minion", 2000.0, 2000.0, 1200.0, 1200.0, "0 1 2 3"},
+    };
+    for (const Change& change : changes) {
+        for (const Query& q : queries) {
+            for (bool sprite : {false, true}) {
+                SCOPED_TRACE(std::string(change.what) + ", " + q.where + (sprite ? ", sprite query" : ""));
+                ResetGameState(2);
+                ASSERT_EQ(SpawnEnemyAt(1, 1000.0, 1000.0), 0);
+                ASSERT_EQ(SpawnEnemyAt(1, 1040.0, 1000.0), 1);
+                BeginEnemyGridPass(EnemyGridUse::kMoving);
+                ASSERT_EQ(SpawnEnemyAt(1, 3000.0, 3000.0), 2);
+                ASSERT_EQ(SpawnEnemyAt(1, 3040.0, 3000.0), 3);
+                const SlotList list = sprite ? EnemySpriteCandidates(q.x, q.y, q.hw, q.hh)
+                                             : EnemyCandidates(q.x, q.y, q.hw, q.hh);
+                std::ostringstream read;
+                for (int k = 0; k < list.count; ++k) {
+                    read << (k ? " " : "") << list.slots[k];
+                    if (k == 0) change.make();
+                }
+                EXPECT_EQ(read.str(), q.handedOut);
+                EndEnemyGridPass();
+            }
+        }
+    }
+}
+
 // However far an enemy is moved during a pass, once the mover has told the grid, every query finds it
 // where it now stands, in slot order among its new neighbours.
 TEST_F(ContactGridTest, EnemyMovedFarDuringAPassIsFoundWhereItNowStands) {

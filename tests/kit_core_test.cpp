@@ -121,7 +121,7 @@ TEST(PlainFolderListing, KeptListingsNeverHideAFile) {
     WriteFileBytes(folder + "/a.bin", {1});
     const timespec longAgo = WholeSecondsAgo(3600);
     ASSERT_TRUE(SetFileTimes(folder, longAgo));
-    const FolderClockAhead settled(std::chrono::hours(1));
+    const FolderClock settled(folder, std::chrono::hours(1));
     EXPECT_EQ(PlainFolderMayHold(folder.c_str(), "B.BIN", 5), 0);
     const long listed = PlainFolderListingCount();
     EXPECT_EQ(PlainFolderMayHold(folder.c_str(), "B.BIN", 5), 0);
@@ -140,18 +140,29 @@ TEST(PlainFolderListing, KeptListingsNeverHideAFile) {
 }
 
 // File times on FAT go in steps of two seconds: a folder changed less than that before its listing
-// was read may change again without a new time, so that listing is not kept.
+// was read may change again without a new time, so that listing is not kept. Each folder is read as
+// long after its last change as the row says, however long the machine takes in between; one has its
+// modification time put back as archivers do, which makes its change time the later one.
 TEST(PlainFolderListing, KeptOnlyOnceTheFolderIsTwoSecondsOld) {
     ScratchFolder temp;
     struct Row {
+        long modifiedSecondsBack; // 0: the folder's times as its making left them
         std::chrono::milliseconds readLater;
         long readsOfTwoLookups;
-    } rows[] = {{std::chrono::milliseconds(1000), 2}, {std::chrono::milliseconds(3000), 1}};
+    } rows[] = {{0, std::chrono::milliseconds(1000), 2},
+                {0, std::chrono::milliseconds(2000), 2},
+                {0, std::chrono::milliseconds(3000), 1},
+                {3600, std::chrono::milliseconds(1000), 2}};
+    int number = 0;
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.readLater.count());
-        const std::string folder = temp.File("Data" + std::to_string(row.readLater.count()));
+        SCOPED_TRACE(std::to_string(row.modifiedSecondsBack) + " s back, read " +
+                     std::to_string(row.readLater.count()) + " ms later");
+        const std::string folder = temp.File("Data" + std::to_string(number++));
         ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
-        const FolderClockAhead later(row.readLater);
+        if (row.modifiedSecondsBack != 0) {
+            ASSERT_TRUE(SetFileTimes(folder, WholeSecondsAgo(row.modifiedSecondsBack)));
+        }
+        const FolderClock later(folder, row.readLater);
         const long before = PlainFolderListingCount();
         EXPECT_EQ(PlainFolderMayHold(folder.c_str(), "x.dat", 5), 0);
         EXPECT_EQ(PlainFolderMayHold(folder.c_str(), "x.dat", 5), 0);

@@ -606,9 +606,10 @@ TEST_F(ArchiveStreamTest, DeferredReadsThroughTheStreamOperations) {
 // its spelling on disk from then on, and a folder's listing is read again only once the folder changes.
 TEST_F(ArchiveStreamTest, LookupsDoNotListFoldersAgainUntilTheyChange) {
     Write("Data/f.txt", "plain f");
-    const FolderClockAhead settled(std::chrono::hours(1));
-    const auto settle = [](const fs::path& folder) {
+    FolderClock clock(folder_, std::chrono::hours(1));
+    const auto settle = [&clock](const fs::path& folder) {
         fs::last_write_time(folder, fs::file_time_type::clock::now() - std::chrono::hours(1));
+        clock.ShowLater(folder, std::chrono::hours(1));
     };
     settle(folder_);
     const auto readAll = [](const char* path) {
@@ -651,7 +652,7 @@ TEST_F(ArchiveStreamTest, ArchivesBesideAFolderAreFoundWhateverItsKeptListingSay
     struct Row {
         const char* what;
         long secondsBack;                      // the folder's times: whole seconds this far in the past
-        std::chrono::milliseconds judgedLater; // how much later than now the listing is read
+        std::chrono::milliseconds judgedLater; // how long after the folder's last change it is listed
         bool kept;                             // whether the listing is kept at all
         Change change;
     } rows[] = {
@@ -672,12 +673,14 @@ TEST_F(ArchiveStreamTest, ArchivesBesideAFolderAreFoundWhateverItsKeptListingSay
         Write(path, "plain f");
         const timespec times = WholeSecondsAgo(row.secondsBack);
         ASSERT_TRUE(SetFileTimes(game, times));
-        const FolderClockAhead later(row.judgedLater);
+        const FolderClock later(game, row.judgedLater);
         EXPECT_EQ(ReadWhole(path), "plain f");
         const long listed = PlainFolderListingCount();
         EXPECT_EQ(ReadWhole(path), "plain f");
         if (row.kept) {
             EXPECT_EQ(PlainFolderListingCount(), listed) << "the listing was not kept";
+        } else {
+            EXPECT_GT(PlainFolderListingCount(), listed) << "the listing was kept";
         }
 
         if (row.change == kFolderReplacedSameInodeAndTimes) {

@@ -88,7 +88,7 @@ std::mutex g_listingMutex;
 FolderListing g_listings[kListingSlots];
 std::size_t g_nextListingSlot = 0;
 std::atomic<long> g_listingReads{0};
-std::atomic<std::int64_t> g_clockAhead{0};
+std::atomic<std::int64_t> g_clockForTests{0};
 
 bool ReadListing(const char* folder, FolderListing* out) {
     DIR* dir = ::opendir(folder[0] != '\0' ? folder : ".");
@@ -161,15 +161,18 @@ Listed MatchInListing(const char* folder, const struct stat& info, const char* c
             }
         }
         if (!kept) {
-            timespec now{};
-            ::clock_gettime(CLOCK_REALTIME, &now);
+            std::int64_t now = g_clockForTests.load();
+            if (now == 0) {
+                timespec clock{};
+                ::clock_gettime(CLOCK_REALTIME, &clock);
+                now = Nanoseconds(clock);
+            }
             FolderListing fresh;
             listed = ReadListing(folder, &fresh);
             listingError = errno;
             if (listed) {
                 matched = answer(fresh);
-                if (Nanoseconds(now) + g_clockAhead.load() - std::max(modified, changed) >
-                    kSettledNanoseconds) {
+                if (now - std::max(modified, changed) > kSettledNanoseconds) {
                     fresh.folder = folder;
                     fresh.device = info.st_dev;
                     fresh.inode = info.st_ino;
@@ -306,6 +309,6 @@ long PlainFolderListingCount() {
     return g_listingReads.load();
 }
 
-void SetPlainFolderClockAhead(std::int64_t nanoseconds) {
-    g_clockAhead.store(nanoseconds);
+void SetPlainFolderClock(std::int64_t nanoseconds) {
+    g_clockForTests.store(nanoseconds);
 }

@@ -21,6 +21,7 @@ int PlainFolderMayHold(const char* folder, const char* name, std::size_t length)
 // Folder listings that case-insensitive matches were answered from, kept until the folder changes.
 // For tests: the number of times a folder was read.
 long PlainFolderListingCount();
-// For tests: folder times are judged as if the clock were this far ahead, so that a folder made a
-// moment ago can count as long settled without waiting for it.
-void SetPlainFolderClockAhead(std::int64_t nanoseconds);
+// For tests: folder times are judged against this moment (nanoseconds since the epoch) instead of the
+// clock, so that how old a folder counts is set by the test and not by how long it took to get there;
+// 0 goes back to the clock.
+void SetPlainFolderClock(std::int64_t nanoseconds);
