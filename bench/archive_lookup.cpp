@@ -135,6 +135,15 @@ void OpenLongestNameTable(benchmark::State& state) {
 }
 BENCHMARK(OpenLongestNameTable)->Unit(benchmark::kMillisecond);
 
+// A 16 MiB table region whose entries each name a record of their own, all of the largest length and
+// overlapping in one run of 0xFF bytes with a zero every 512 KiB: each stored name finds its zero up to
+// 262 KB on. It opens, and should cost about what the plain table below does.
+void OpenOverlappingNameTable(benchmark::State& state) {
+    OpenArchiveImage(state, "qm_bench_overlapping",
+                     hostile_archive::OverlappingNameTableImage(kHostileTableSize));
+}
+BENCHMARK(OpenOverlappingNameTable)->Unit(benchmark::kMillisecond);
+
 void OpenPlainNameTable(benchmark::State& state) {
     OpenArchiveImage(state, "qm_bench_plain_names", hostile_archive::PlainNameTableImage(kHostileTableSize));
 }

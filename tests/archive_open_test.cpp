@@ -406,4 +406,51 @@ TEST(ArchiveOpen, SharedNameRecordsKeepTheirResult) {
     }
 }
 
+// Name records that overlap: entries naming different offsets of one run of 0xFF bytes read records of
+// the largest length, whose stored names find their zero only far on. A 16 MiB table of them opens, as
+// it always has. Around one zero, the farthest offset whose name reaches it and the nearest one open,
+// and the offsets one step beyond either are refused, whether the zeros were indexed before or by that
+// very check, and also when there is no memory for the index.
+TEST(ArchiveOpen, OverlappingNameRecordsKeepTheirResult) {
+    ScratchFolder temp;
+    // Two periods, each ending in a zero: a record at offset o reaches the first one, at 524,287, from
+    // 4 <= o <= 262,143, its stored name starting at o + 262,144 and searched for 262,140 bytes.
+    std::vector<std::uint8_t> names(2 * hostile_archive::kOverlapPeriod, 0xFF);
+    names[hostile_archive::kOverlapPeriod - 1] = 0;
+    names[2 * hostile_archive::kOverlapPeriod - 1] = 0;
+    const auto naming = [&](std::vector<std::uint32_t> offsets) {
+        return hostile_archive::ImageFromNameTable(names, offsets);
+    };
+    struct {
+        const char* what;
+        std::vector<std::uint8_t> image;
+        bool opens;
+    } cases[] = {
+        {"16 MiB of overlapping records", hostile_archive::OverlappingNameTableImage(std::size_t{16} << 20),
+         true},
+        {"the farthest and the nearest offset", naming({4, 262143}), true},
+        {"one before the farthest", naming({3}), false},
+        {"one before the farthest, zeros indexed already", naming({4, 3}), false},
+        {"one past the nearest", naming({262143, 262144}), false},
+        {"one past the nearest, zeros indexed already", naming({4, 262144}), false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFileBytes(temp.File("o.dat"), c.image);
+        ArchiveContext context;
+        ClearArchiveContext(&context);
+        EXPECT_EQ(OpenArchiveStreaming(&context, temp.File("o.dat").c_str(), nullptr), c.opens ? 0 : -1);
+        CloseAndClearArchive(&context);
+        EXPECT_EQ(OpenArchiveFromMemory(&context, c.image.data(), c.image.size(), nullptr), c.opens ? 0 : -1);
+        CloseAndClearArchive(&context);
+        if (c.image.size() > names.size() + 4096) continue; // the slow way is for the small ones
+        // An open from memory allocates the three tables of its checks, then the index: without memory
+        // for the index, the names are searched the slow way, to the same result.
+        KitMemoryFailAfter(3);
+        EXPECT_EQ(OpenArchiveFromMemory(&context, c.image.data(), c.image.size(), nullptr), c.opens ? 0 : -1);
+        KitMemoryFailAfter(-1);
+        CloseAndClearArchive(&context);
+    }
+}
+
 } // namespace

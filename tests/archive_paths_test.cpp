@@ -195,7 +195,13 @@ TEST_F(ArchiveLookupTest, PathsAgainstTheCurrentDirectory) {
         {"Data02/\x83\x5c../x", "/DATA02.dat", "\x83\x5c../X"}, // ソ.. is a name, not ".."
         {"Data02/Sub/./\x95\x5c/../x.txt", "/DATA02.dat", "SUB/X.TXT"},
         {"Data02/\x83\x5cx/../../y", "/DATA02.dat", "Y"}, // ".." never leaves the archive's root
-        {"Data02/Sub/..", "/DATA02.dat", "SUB/.."},       // a last ".." is kept, as in a full path
+        {"Data02/x/../../y", "/DATA02.dat", "Y"},         // and so in single bytes
+        {"Data02/\x83\x5c../../Shot01.wav", "/DATA02.dat", "SHOT01.WAV"}, // ソ.. and the ".." after it
+        // A folder the path climbs straight back out of is only passed through on disk; a path that
+        // comes back to an archive's root names that folder, no file.
+        {"Data02/./../Plain/a.txt", nullptr, nullptr},
+        {"Data02/x/../", nullptr, nullptr},
+        {"Data02/Sub/..", "/DATA02.dat", "SUB/.."}, // a last ".." is kept, as in a full path
         {"Data02/../Data02//Sub/x", "/DATA02.dat", "SUB/X"},
         // With code page 936 every byte from 0x80 leads a double-byte character.
         {"Gbk/\xa1\x5c\\\xa1\x61", "/GBK.dat", "\xa1\x5c/\xa1\x61"},

@@ -523,6 +523,7 @@ TEST_F(DoubleByteNamesTest, OpenThroughTheWalkAndTheCache) {
                   "mixed");
         EXPECT_EQ(ReadAll(archive + "\x82\x41.wav"), "<missing>");
         EXPECT_EQ(ReadAll(archive + "\x95\x5c/../\x83\x63.TXT"), "tsu");
+        EXPECT_EQ(ReadAll(archive + "\x83\x5c../../\x83\x63.txt"), "tsu"); // the name ソ.., then ".."
         EXPECT_EQ(ReadAll(archive + "\x95\x5c\\.\\\x83\x63\\x.txt"), "two folders down");
     }
 }
@@ -562,6 +563,31 @@ TEST_F(DoubleByteNamesTest, SearchedNamesOpenAgain) {
         EXPECT_EQ(Search(archive + "\x82\x41.*"), std::vector<std::string>{});
         EXPECT_EQ(Search(archive + "\x95\x5c\\*.TXT"), std::vector<std::string>{"\x83\x5c\x82\x61.txt"});
         EXPECT_EQ(Search(archive + "\x95\x5c/\x83\x63/*"), std::vector<std::string>{"x.txt"});
+    }
+}
+
+// Inside an archive ".." follows the archive's character set when the archive is chosen as in the
+// member's path. "ソ.." (83 5C 2E 2E) is one name, which the ".." after it removes, so
+// Data03/ソ../../outside.txt is the member OUTSIDE.TXT of Data03. Read as plain bytes, 5C would separate
+// and the path would climb out of Data03 to the outside.txt beside the archive, which the file system
+// reaches once Data03 holds a folder named 83: that file is never served, with such a folder or
+// without, through the walk, the cache or a search.
+TEST_F(DoubleByteNamesTest, DotsAfterADoubleByteCharacterStayInTheArchive) {
+    WriteArchive("Data03.dat", {File("outside.txt", Bytes("the member"))});
+    Write("outside.txt", "beside the archive");
+    const std::string path = "Data03/\x83\x5c../../outside.txt";
+    for (const bool bait : {false, true}) {
+        SCOPED_TRACE(bait ? "with a folder 83 in Data03" : "with no such folder");
+        if (bait) Write(fs::path("Data03") / "\x83" / "outside.txt", "in the folder 83");
+        ASSERT_EQ(ReadAll("Other/o"), "other"); // the next open walks
+        EXPECT_EQ(ReadAll(path), "the member");
+        EXPECT_EQ(ReadAll(path), "the member"); // from the cache
+        KitFindData found;
+        const std::intptr_t h = StreamFindFirst(path.c_str(), &found);
+        ASSERT_NE(h, -1);
+        EXPECT_STREQ(found.name, "outside.txt");
+        EXPECT_EQ(found.sizeLow, 10u); // the member's size, not the disk file's
+        StreamFindClose(h);
     }
 }
 

@@ -16,107 +16,95 @@ char UpperAscii(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// The two outputs grow together so that a byte position means the same in both.
-struct PathPair {
-    char* upper;
-    char* original;
-    std::size_t length = 0;
-
-    bool Append(const char* bytes, std::size_t count) {
-        if (length + count >= kFullPathSize) return false;
-        for (std::size_t i = 0; i < count; ++i) {
-            original[length + i] = bytes[i];
-            upper[length + i] = UpperAscii(bytes[i]);
-        }
-        length += count;
-        return true;
-    }
-
-    bool AppendComponent(const char* bytes, std::size_t count) {
-        return Append("/", 1) && Append(bytes, count);
-    }
-
-    // The shortest the result has been since the caller's own components began.
-    std::size_t floor = 0;
-
-    // ".." inside a path: drop the last component; the root stays the root.
-    void RemoveLastComponent() {
-        std::size_t i = length;
-        while (i > 0 && upper[i - 1] != '/') --i;
-        if (i == 0) return; // nothing to remove
-        length = i - 1;
-        if (length < floor) floor = length;
-    }
-
-    void Finish() {
-        if (length == 0) {
-            upper[0] = original[0] = '/';
-            length = 1;
-        }
-        upper[length] = original[length] = '\0';
-    }
-};
-
 } // namespace
 
+// The two outputs grow together so that a byte position means the same in both.
+bool FolderWalk::Append(const char* bytes, std::size_t count) {
+    if (length_ + count >= kFullPathSize) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        original_[length_ + i] = bytes[i];
+        upper_[length_ + i] = UpperAscii(bytes[i]);
+    }
+    length_ += count;
+    return true;
+}
+
+// ".." inside a path: drop the last component; the root stays the root.
+void FolderWalk::RemoveLastComponent() {
+    std::size_t i = length_;
+    while (i > 0 && upper_[i - 1] != '/') --i;
+    if (i == 0) return; // nothing to remove
+    length_ = i - 1;
+    if (length_ < floor_) floor_ = length_;
+}
+
+bool FolderWalk::Start(const char* currentDirectory, const char* path) {
+    length_ = floor_ = 0;
+    tooLong_ = false;
+    rest_ = path != nullptr ? path : "";
+    if (path != nullptr && IsSeparator(path[0])) return true;
+    if (currentDirectory == nullptr || currentDirectory[0] != '/') return false;
+    std::size_t n = std::strlen(currentDirectory);
+    if (n > 0 && currentDirectory[n - 1] == '/') --n; // "/" itself becomes the empty root
+    if (!Append(currentDirectory, n)) return false;
+    floor_ = length_;
+    return true;
+}
+
+bool FolderWalk::Next() {
+    const char* p = rest_;
+    while (!tooLong_) {
+        const char* start = p;
+        while (*p != '\0' && !IsSeparator(*p)) ++p;
+        if (*p == '\0') return false; // the last component, if any, stays at rest_
+        const std::size_t n = static_cast<std::size_t>(p - start);
+        rest_ = ++p; // past the separator
+        if (n == 0 || (n == 1 && start[0] == '.')) continue;
+        if (n == 2 && start[0] == '.' && start[1] == '.') {
+            RemoveLastComponent();
+            continue;
+        }
+        if (Append("/", 1) && Append(start, n)) return true;
+        tooLong_ = true;
+    }
+    return false;
+}
+
+bool FolderWalk::Finish() {
+    const std::size_t n = std::strlen(rest_);
+    if (n > 0 && !(Append("/", 1) && Append(rest_, n))) return false;
+    if (length_ == 0) {
+        upper_[0] = original_[0] = '/';
+        length_ = 1;
+    }
+    upper_[length_] = original_[length_] = '\0';
+    return true;
+}
+
 int BuildFullPaths(const char* currentDirectory, const char* path, char* upper, char* original,
-                   std::size_t* namedFrom, std::size_t* sources) {
+                   std::size_t* namedFrom) {
     upper[0] = original[0] = '\0';
     if (namedFrom != nullptr) *namedFrom = 0;
-    PathPair out{upper, original};
-    const char* p = path;
-    if (path == nullptr || !IsSeparator(path[0])) {
-        if (currentDirectory == nullptr || currentDirectory[0] != '/') return -1;
-        std::size_t n = std::strlen(currentDirectory);
-        if (n > 0 && currentDirectory[n - 1] == '/') --n; // "/" itself becomes the empty root
-        if (!out.Append(currentDirectory, n)) {
-            upper[0] = original[0] = '\0';
-            return -1;
-        }
-        out.floor = out.length;
+    FolderWalk walk(upper, original);
+    if (!walk.Start(currentDirectory, path)) return -1;
+    while (walk.Next()) {
     }
-    if (p != nullptr) {
-        bool ok = true;
-        while (ok && *p != '\0') {
-            const char* start = p;
-            while (*p != '\0' && !IsSeparator(*p)) ++p;
-            std::size_t n = static_cast<std::size_t>(p - start);
-            const std::size_t past = static_cast<std::size_t>(p - path);
-            if (*p == '\0') {
-                // The last component is kept as written, "." and ".." included.
-                if (n > 0) ok = out.AppendComponent(start, n);
-                if (ok && n > 0 && sources != nullptr) sources[out.length] = past;
-                break;
-            }
-            ++p; // past the separator
-            if (n == 0 || (n == 1 && start[0] == '.')) continue;
-            if (n == 2 && start[0] == '.' && start[1] == '.') {
-                out.RemoveLastComponent();
-                continue;
-            }
-            ok = out.AppendComponent(start, n);
-            // A component that ".." removes again is overwritten by the next one ending at the same
-            // place, so each component of the result leaves its own entry.
-            if (ok && sources != nullptr) sources[out.length] = past;
-        }
-        if (!ok) {
-            upper[0] = original[0] = '\0';
-            return -1;
-        }
+    const std::size_t named = walk.NamedFrom();
+    if (walk.TooLong() || !walk.Finish()) {
+        upper[0] = original[0] = '\0';
+        return -1;
     }
-    if (namedFrom != nullptr) *namedFrom = out.floor;
-    out.Finish();
+    if (namedFrom != nullptr) *namedFrom = named;
     return 0;
 }
 
-int MakeFullPaths(const char* path, char* upper, char* original, std::size_t* namedFrom,
-                  std::size_t* sources) {
+int MakeFullPaths(const char* path, char* upper, char* original) {
     upper[0] = original[0] = '\0';
     // Read into a buffer the size the system allows, so that a deep directory fails cleanly here
     // rather than being cut short.
     char directory[4096];
     if (getcwd(directory, sizeof directory) == nullptr) return -1;
-    return BuildFullPaths(directory, path, upper, original, namedFrom, sources);
+    return BuildFullPaths(directory, path, upper, original);
 }
 
 int MakeUpperFullPath(const char* path, char* result) {

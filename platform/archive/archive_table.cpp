@@ -1,6 +1,7 @@
 #include "platform/archive/internal/archive_table.h"
 
 #include <cstring>
+#include <unistd.h>
 
 #include "platform/archive/internal/archive_open.h"
 #include "platform/archive/archive_settings.h"
@@ -132,64 +133,106 @@ void CollectUnusedArchives() {
     }
 }
 
-int LocateArchiveForPath(const char* path, int* archiveIndex, char* archivePath, char* innerPath) {
-    if (path == nullptr || archiveIndex == nullptr) return -1;
-    char upper[kFullPathSize];
-    char original[kFullPathSize];
-    std::size_t sources[kFullPathSize];
-    std::size_t namedFrom = 0;
-    // A path or a current directory too long for the buffers is not covered.
-    if (MakeFullPaths(path, upper, original, &namedFrom, sources) != 0) return -1;
+namespace {
 
-    int found = -1;
-    std::size_t prefix = 0;
-    const std::size_t cached = g_cache.prefixLength;
-    if (cached > namedFrom && std::strncmp(upper, g_cache.upperPath, cached) == 0 && upper[cached] == '/') {
-        // Under the folder of the archive found last: that archive decides, with no walk.
-        found = AcquireArchive(g_cache.archiveIndex, g_cache.upperPath, g_cache.openPath);
-        if (found < 0) return -1;
-        g_cache.archiveIndex = found;
-        prefix = cached;
-    } else {
-        // Every folder the caller named, from the outermost down; the root itself names no archive, and
-        // the file's own name is never taken for a folder. Folders above the ones named are not the
-        // caller's to choose: an archive planted beside one of them must not stand in for its data.
-        // Each folder the caller named follows a '/' from namedFrom on; a path that names none (such as
-        // "x/../") ends right at namedFrom, and nothing past its end is looked at.
-        const char* extension = GetEffectiveArchiveExtension();
-        std::size_t position = namedFrom;
-        for (;;) {
-            if (upper[position] != '/') return -1;
-            const std::size_t start = position + 1;
-            std::size_t end = start;
-            while (upper[end] != '\0' && upper[end] != '/') ++end;
-            if (upper[end] == '\0' || end == start) return -1;
-            char upperArchive[kFullPathSize];
-            char openArchive[kFullPathSize];
-            // A longer folder makes a longer archive path, so nothing deeper can fit either.
-            if (!MakeArchivePath(upper, end, extension, upperArchive) ||
-                !MakeArchivePath(original, end, extension, openArchive)) {
-                return -1;
-            }
-            found = AcquireArchive(-1, upperArchive, openArchive, true);
-            if (found >= 0) {
-                g_cache.archiveIndex = found;
-                std::strcpy(g_cache.upperPath, upperArchive);
-                std::strcpy(g_cache.openPath, openArchive);
-                g_cache.prefixLength = end;
-                prefix = end;
-                break;
-            }
-            position = end;
+bool IsSeparator(char c) {
+    return c == '/' || c == '\\';
+}
+
+// Whether the path goes on into the folder whose separator `rest` follows. It does not when, past "."
+// and empty components, it names nothing more (the folder itself) or climbs straight back out with
+// ".." and more: such a folder is only passed through on disk. These are ASCII bytes right after a
+// separator, which every character set reads alike.
+bool GoesInto(const char* rest) {
+    const char* p = rest;
+    for (;;) {
+        if (IsSeparator(p[0])) {
+            ++p;
+        } else if (p[0] == '.' && IsSeparator(p[1])) {
+            p += 2;
+        } else {
+            break;
         }
     }
-    // The folders up to the archive were matched as bytes, as the file system names them; what lies
-    // inside the archive follows its own character set, so it is read again from the caller's bytes
-    // after the component that named the archive's folder (the same for a walk and a cache hit).
-    const char* tail = path + sources[prefix];
-    if (*tail == '/' || *tail == '\\') ++tail;
+    if (p[0] == '\0') return false;
+    return !(p[0] == '.' && p[1] == '.' && IsSeparator(p[2]));
+}
+
+enum class Cover { kArchive, kNone, kAskTheWalk };
+
+// The folders the path goes into, from the outermost, each read by the plain rule as the file system
+// names it: the first with an archive beside it covers the path, and everything after that folder's
+// separator lies inside the archive (`rest`), read by the archive's rule alone. Only folders the caller
+// named are tried: a relative path's from the current directory down (an archive beside a folder that
+// merely holds the current directory never counts), an absolute path's from the root; the root itself
+// names no archive, and the file's own name is never taken for a folder.
+// From the cache the same folders are read, with the archive found last standing for a walk: it covers
+// the path when its folder is reached with only its outer folders gone into before, where the walk that
+// found it found nothing; any other folder is the walk's to try (kAskTheWalk).
+Cover FindCoveringArchive(const char* directory, const char* path, bool fromCache, int* found,
+                          const char** rest) {
+    char upper[kFullPathSize];
+    char original[kFullPathSize];
+    FolderWalk walk(upper, original);
+    if (!walk.Start(directory, path)) return Cover::kNone;
+    const char* extension = GetEffectiveArchiveExtension();
+    while (walk.Next()) {
+        if (!GoesInto(walk.Rest())) continue;
+        const std::size_t end = walk.Length();
+        if (fromCache) {
+            const std::size_t cached = g_cache.prefixLength;
+            if (end > cached || std::memcmp(upper, g_cache.upperPath, end) != 0) return Cover::kAskTheWalk;
+            if (end < cached) {
+                if (g_cache.upperPath[end] == '/') continue; // an outer folder of the cached archive's
+                return Cover::kAskTheWalk;
+            }
+            // The folder of the archive found last: that archive decides, with no walk.
+            *found = AcquireArchive(g_cache.archiveIndex, g_cache.upperPath, g_cache.openPath);
+            if (*found < 0) return Cover::kNone;
+            g_cache.archiveIndex = *found;
+            *rest = walk.Rest();
+            return Cover::kArchive;
+        }
+        char upperArchive[kFullPathSize];
+        char openArchive[kFullPathSize];
+        if (!MakeArchivePath(upper, end, extension, upperArchive) ||
+            !MakeArchivePath(original, end, extension, openArchive)) {
+            continue; // no archive path this long can exist
+        }
+        *found = AcquireArchive(-1, upperArchive, openArchive, true);
+        if (*found >= 0) {
+            g_cache.archiveIndex = *found;
+            std::strcpy(g_cache.upperPath, upperArchive);
+            std::strcpy(g_cache.openPath, openArchive);
+            g_cache.prefixLength = end;
+            *rest = walk.Rest();
+            return Cover::kArchive;
+        }
+    }
+    return fromCache ? Cover::kAskTheWalk : Cover::kNone;
+}
+
+} // namespace
+
+int LocateArchiveForPath(const char* path, int* archiveIndex, char* archivePath, char* innerPath) {
+    if (path == nullptr || archiveIndex == nullptr) return -1;
+    char directory[4096];
+    if (getcwd(directory, sizeof directory) == nullptr) return -1;
+    {
+        // A path or a current directory too long for the buffers is not covered.
+        char upper[kFullPathSize];
+        char original[kFullPathSize];
+        if (BuildFullPaths(directory, path, upper, original) != 0) return -1;
+    }
+    int found = -1;
+    const char* rest = nullptr;
+    Cover cover = Cover::kAskTheWalk;
+    if (g_cache.prefixLength != 0) cover = FindCoveringArchive(directory, path, true, &found, &rest);
+    if (cover == Cover::kAskTheWalk) cover = FindCoveringArchive(directory, path, false, &found, &rest);
+    if (cover != Cover::kArchive) return -1;
+    // A path that comes back to the archive's root names the folder itself, which is no file.
     char member[kFullPathSize];
-    if (!MakeMemberPath(tail, GetArchiveSlot(found)->context.charSetCode, member)) {
+    if (!MakeMemberPath(rest, GetArchiveSlot(found)->context.charSetCode, member) || member[0] == '\0') {
         ReleaseArchive(found);
         return -1;
     }

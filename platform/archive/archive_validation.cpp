@@ -10,6 +10,83 @@
 
 namespace {
 
+// Where the zero bytes of the table region lie, for stored names that run far. A record's own length
+// bounds the search for its name's zero, but records may overlap: entries naming different offsets of
+// one long stretch without a zero would each search it again. So the first name that runs past a short
+// look has the region indexed in one pass, by blocks, each with the offset of the first zero at or after
+// its start; from then on every search reads at most one block.
+class ZeroIndex {
+  public:
+    ZeroIndex(const std::uint8_t* region, std::uint64_t size) : region_(region), size_(size) {}
+    ~ZeroIndex() { FreeKitMemory(firstZero_); }
+    ZeroIndex(const ZeroIndex&) = delete;
+    ZeroIndex& operator=(const ZeroIndex&) = delete;
+
+    // Whether a zero lies in [from, limit), limit at most the region's size.
+    bool ZeroWithin(std::uint64_t from, std::uint64_t limit) {
+        if (from >= limit) return false;
+        if (firstZero_ == nullptr) {
+            // Names as real archives have them end within the short look.
+            const std::uint64_t look = std::min(limit, from + kShortLook);
+            if (Find(from, look)) return true;
+            if (look == limit) return false;
+            // Without memory for the index the answer is the same, only slower.
+            if (!Build()) return Find(look, limit);
+        }
+        const std::uint64_t blockEnd = std::min(limit, (from / kBlock + 1) * kBlock);
+        if (Find(from, blockEnd)) return true;
+        return blockEnd < limit && firstZero_[blockEnd / kBlock] < limit;
+    }
+
+  private:
+    static constexpr std::uint64_t kBlock = 64;
+    static constexpr std::uint64_t kShortLook = 256;
+
+    bool Find(std::uint64_t from, std::uint64_t limit) const {
+        return std::memchr(region_ + from, 0, static_cast<std::size_t>(limit - from)) != nullptr;
+    }
+
+    bool Build() {
+        if (tried_) return false;
+        tried_ = true;
+        const std::uint64_t blocks = (size_ + kBlock - 1) / kBlock;
+        firstZero_ = static_cast<std::uint32_t*>(AllocateKitMemory(
+            static_cast<std::size_t>(blocks) * sizeof(std::uint32_t), kArchiveModuleName, __LINE__));
+        if (firstZero_ == nullptr) return false;
+        // From the end back, each block holds its own first zero or the one after it. Offsets fit: the
+        // region's size is a 32-bit value.
+        std::uint64_t next = size_;
+        for (std::uint64_t block = blocks; block-- > 0;) {
+            const std::uint64_t start = block * kBlock;
+            const std::uint64_t zero = FirstZeroInBlock(start, std::min(size_, start + kBlock));
+            if (zero != kNone) next = zero;
+            firstZero_[block] = static_cast<std::uint32_t>(next);
+        }
+        return true;
+    }
+
+    // Eight bytes at a time: a byte's flag is set when it is zero, and the lowest flag is always a zero
+    // byte (a false flag can only come after a zero byte).
+    std::uint64_t FirstZeroInBlock(std::uint64_t start, std::uint64_t end) const {
+        std::uint64_t at = start;
+        for (; at + 8 <= end; at += 8) {
+            const std::uint64_t word = LoadLe64(region_ + at);
+            const std::uint64_t flags = (word - 0x0101010101010101u) & ~word & 0x8080808080808080u;
+            if (flags != 0) return at + static_cast<std::uint64_t>(__builtin_ctzll(flags) / 8);
+        }
+        for (; at < end; ++at) {
+            if (region_[at] == 0) return at;
+        }
+        return kNone;
+    }
+
+    static constexpr std::uint64_t kNone = ~std::uint64_t{0};
+    const std::uint8_t* region_;
+    std::uint64_t size_;
+    std::uint32_t* firstZero_ = nullptr; // per block of kBlock bytes, once built
+    bool tried_ = false;
+};
+
 struct Scratch {
     std::uint8_t* visited = nullptr;    // one bit per byte offset of the directory table
     std::uint32_t* order = nullptr;     // directories in the order they were reached
@@ -28,7 +105,7 @@ void MarkVisited(std::uint8_t* bits, std::uint32_t offset) {
     bits[offset >> 3] = static_cast<std::uint8_t>(bits[offset >> 3] | (1u << (offset & 7)));
 }
 
-bool NameRecordFits(const ArchiveContext* context, std::uint32_t nameOffset) {
+bool NameRecordFits(const ArchiveContext* context, ZeroIndex* zeros, std::uint32_t nameOffset) {
     const std::uint64_t size = context->tableSize;
     if (static_cast<std::uint64_t>(nameOffset) + 4 > size) return false;
     const std::uint8_t* record = context->nameTable + nameOffset;
@@ -39,15 +116,16 @@ bool NameRecordFits(const ArchiveContext* context, std::uint32_t nameOffset) {
     // its units: its own terminator lies within as many bytes. Searching no further keeps the check of
     // a table whose entries all name one record linear in the table's size.
     const std::uint64_t bound = std::min<std::uint64_t>(units * 4, size - storedName);
-    return std::memchr(context->nameTable + storedName, 0, static_cast<std::size_t>(bound)) != nullptr;
+    return zeros->ZeroWithin(storedName, storedName + bound);
 }
 
 // Entries may share a name record, so each record is checked once: a table whose every entry names
 // one record of the largest length then costs no more than a table of as many short names.
-bool NameRecordChecked(const ArchiveContext* context, std::uint8_t* namesFound, std::uint32_t nameOffset) {
+bool NameRecordChecked(const ArchiveContext* context, std::uint8_t* namesFound, ZeroIndex* zeros,
+                       std::uint32_t nameOffset) {
     if (nameOffset >= context->tableSize) return false;
     if (Visited(namesFound, nameOffset)) return true;
-    if (!NameRecordFits(context, nameOffset)) return false;
+    if (!NameRecordFits(context, zeros, nameOffset)) return false;
     MarkVisited(namesFound, nameOffset);
     return true;
 }
@@ -80,6 +158,7 @@ int ValidateArchiveTables(const ArchiveContext* context) {
     const std::uint64_t directoryLimit = entryLimit + 1;
 
     Scratch scratch;
+    ZeroIndex zeros(context->nameTable, tableSize);
     scratch.visited = static_cast<std::uint8_t*>(AllocateKitMemory(
         static_cast<std::size_t>(directoryTableLength / 8 + 1), kArchiveModuleName, __LINE__));
     scratch.order = static_cast<std::uint32_t*>(AllocateKitMemory(
@@ -115,7 +194,7 @@ int ValidateArchiveTables(const ArchiveContext* context) {
             const std::uint8_t* bytes =
                 context->fileTable + record.firstEntryOffset + std::size_t{i} * entrySize;
             const ArchiveFileEntry entry = LoadArchiveFileEntry(bytes, context->version);
-            if (!NameRecordChecked(context, scratch.namesFound, entry.nameOffset)) return -1;
+            if (!NameRecordChecked(context, scratch.namesFound, &zeros, entry.nameOffset)) return -1;
             if ((entry.attributes & kArchiveDirectoryAttribute) == 0) {
                 if (!StoredBytesFit(context, entry)) return -1;
                 continue;

@@ -37,8 +37,9 @@ const char* const kRelativePaths[] = {
     // Dots and separators of both kinds inside and around the archive's folder, and plain files.
     "F/./A", "./F/../F/A", "F//A", "F\\\\A", "F/A/../../F/A", "a.txt", "P/a.txt", "P\\A.TXT", "F/b.txt",
     // Double-byte characters inside the archive, and a UTF-8 folder in front of it.
-    "F/\x83\x5c", "F/\x83\x5c.bmp", "F/\x83\x5c/A", "F\\\x95\x5c\\..\\A", "F/\x83\x5c../A", "F/\x82\x61.wav",
-    "F/\x95\x5c/\x83\x63.txt", "F/\x83", "\xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88/F/A"};
+    "F/\x83\x5c", "F/\x83\x5c.bmp", "F/\x83\x5c/A", "F\\\x95\x5c\\..\\A", "F/\x83\x5c../A",
+    "F/\x83\x5c../../A", "F/\x83\x5c../../../A", "F/x/../../A", "F/\x82\x61.wav", "F/\x95\x5c/\x83\x63.txt",
+    "F/\x83", "\xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88/F/A"};
 
 // Fills a large stretch of the stack with non-zero bytes, so that a buffer read past what was written
 // into it holds no lucky terminator and the read runs into the sanitizers.

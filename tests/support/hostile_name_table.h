@@ -1,8 +1,9 @@
 // Archive images built to make open-time checks slow: every file entry of the root points at one name
 // record, either one whose stored name runs on for many bytes before its zero or one of the largest
-// length a record can have. A check that examines that record anew for every entry costs entries x
-// record length. Beside them, a plain table of the same size to compare with. Header-only, so that the
-// tests, the benchmarks and the seed generator share it.
+// length a record can have; or each entry points at a record of its own inside one long run of bytes
+// with few zeros. A check that reads each record it is pointed at for as long as the record may run
+// costs entries x record length. Beside them, a plain table of the same size to compare with.
+// Header-only, so that the tests, the benchmarks and the seed generator share it.
 #pragma once
 #include <algorithm>
 #include <cstddef>
@@ -94,6 +95,37 @@ inline std::vector<std::uint8_t> LongestNameTableImage(std::size_t tableSize) {
     const std::size_t length = kLongestNameUnits * 4 - 1;
     return ImageAroundNameRecord(tableSize, NameRecord(std::vector<std::uint8_t>(length, 'A'),
                                                        std::vector<std::uint8_t>(length, 'a')));
+}
+
+// Records that overlap: a name region of 0xFF bytes with a zero as the last byte of every 512 KiB, and
+// entries that each name a different offset of it, those whose zero lies farthest first. Every such
+// offset reads as a record of 65,535 units whose stored name starts 262,144 bytes on and finds its zero
+// within its own length, up to 262,140 bytes on, so the table opens; but no two entries share a record,
+// so checking each record once still looks that far for each entry. The region holds as many whole
+// periods of 512 KiB as give every entry an offset of its own.
+constexpr std::size_t kOverlapPeriod = std::size_t{512} << 10;
+inline std::vector<std::uint8_t> OverlappingNameTableImage(std::size_t tableSize) {
+    const std::size_t storedNameAt = 4 + kLongestNameUnits * 4; // from the record's offset
+    const std::size_t searched = kLongestNameUnits * 4;         // bytes in which its zero must lie
+    const auto entriesBeside = [&](std::size_t names) {
+        const std::size_t fixed = names + kArchiveDirectoryRecordSize;
+        return tableSize > fixed ? (tableSize - fixed) / kEntrySize : 0;
+    };
+    std::size_t periods = 1;
+    while (periods * searched < entriesBeside(periods * kOverlapPeriod)) ++periods;
+    std::vector<std::uint8_t> names(periods * kOverlapPeriod, 0xFF);
+    std::vector<std::uint32_t> entryNames;
+    const std::size_t entries = entriesBeside(names.size());
+    for (std::size_t period = 0; period < periods; ++period) {
+        const std::size_t zero = (period + 1) * kOverlapPeriod - 1;
+        names[zero] = 0;
+        // The offsets whose stored name reaches this zero within its length, the farthest first.
+        for (std::size_t offset = zero + 1 - storedNameAt - searched;
+             offset <= zero - storedNameAt && entryNames.size() < entries; ++offset) {
+            entryNames.push_back(static_cast<std::uint32_t>(offset));
+        }
+    }
+    return ImageFromNameTable(names, entryNames);
 }
 
 // What a real table of that size looks like: every entry has a name record of its own (F0000000,

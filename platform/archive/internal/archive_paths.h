@@ -17,15 +17,51 @@ constexpr std::size_t kFullPathSize = 4096;
 // `namedFrom` (optional) receives the length of the leading part of the result that the caller did not
 // name: the current directory for a relative path, less what its ".." components climbed out of it;
 // 0 for an absolute path. Only folders after it are the caller's own.
-// `sources` (optional, kFullPathSize entries) ties the result back to the caller's bytes: for each
-// component of the result that `path` supplied, the entry at the component's end in the result holds
-// the offset in `path` just past it. Other entries hold nothing of use.
 int BuildFullPaths(const char* currentDirectory, const char* path, char* upper, char* original,
-                   std::size_t* namedFrom = nullptr, std::size_t* sources = nullptr);
+                   std::size_t* namedFrom = nullptr);
 
 // As BuildFullPaths against the process's current directory; -1 also when that cannot be read.
-int MakeFullPaths(const char* path, char* upper, char* original, std::size_t* namedFrom = nullptr,
-                  std::size_t* sources = nullptr);
+int MakeFullPaths(const char* path, char* upper, char* original);
+
+// A path read folder by folder as BuildFullPaths reads it, which is this walk run to its end and its
+// last component appended: each step stops with one more folder of the caller's entered, so that the
+// archive lookup can look beside it before reading on.
+class FolderWalk {
+  public:
+    // `upper` and `original` (kFullPathSize bytes each) hold the folder reached, `Length()` bytes, not
+    // terminated.
+    FolderWalk(char* upper, char* original) : upper_(upper), original_(original) {}
+    // Starts at `currentDirectory` for a relative path (or none), at the root for an absolute one.
+    // False when the current directory is needed and is not absolute or does not fit.
+    bool Start(const char* currentDirectory, const char* path);
+    // Reads on to the next component that a separator ends and appends it: true. "." and empty
+    // components are passed over and ".." removes the last component (never leaving the root) on the
+    // way. False when only the path's last component is left, or nothing, and when the folder would not
+    // fit (TooLong()).
+    bool Next();
+    // The caller's bytes after the separator that ended the component just appended; after Next() gave
+    // false, the path's last component.
+    const char* Rest() const { return rest_; }
+    std::size_t Length() const { return length_; }
+    bool TooLong() const { return tooLong_; }
+    // Where the folders the caller named begin, as BuildFullPaths' `namedFrom`.
+    std::size_t NamedFrom() const { return floor_; }
+
+    // Once Next() gave false: appends the path's last component as written, "." and ".." too (false
+    // when it does not fit), then terminates both outputs, the root standing for an empty path.
+    bool Finish();
+
+  private:
+    bool Append(const char* bytes, std::size_t count);
+    void RemoveLastComponent();
+
+    char* upper_;
+    char* original_;
+    std::size_t length_ = 0;
+    std::size_t floor_ = 0; // the shortest the folder has been since the caller's own components began
+    const char* rest_ = "";
+    bool tooLong_ = false;
+};
 
 // The upper-cased full path alone (`result` of kFullPathSize bytes): 0, or -1 as above.
 int MakeUpperFullPath(const char* path, char* result);

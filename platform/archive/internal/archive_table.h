@@ -23,9 +23,13 @@ struct ArchiveSlot {
 // archive beside a folder that merely holds the current directory never counts), an absolute path's
 // from the root.
 // `archivePath` (kFullPathSize bytes, upper-cased) and `innerPath` (kFullPathSize bytes) may be none.
-// The folders up to the archive are taken as plain bytes, as the file system names them; the inner path
-// is the rest of the caller's path read by the archive's character set (a double-byte character kept
-// whole and unchanged), with a-z upper-cased, '/' between components and "." and ".." resolved.
+// The folders are read one by one as plain bytes, as the file system names them; the first that the path
+// goes into with an archive beside it covers the path, and every byte after that folder's separator is
+// the inner path, read by the archive's character set alone (a double-byte character kept whole and
+// unchanged, so a second byte '\' separates nothing), with a-z upper-cased, '/' between components and
+// "." and ".." resolved, ".." stopping at the archive's root. A folder the path climbs straight back out
+// of ("Data02/../") is only passed through, and a path that comes back to the archive's root names no
+// file: neither is covered by that archive.
 int LocateArchiveForPath(const char* path, int* archiveIndex, char* archivePath, char* innerPath);
 
 // The open archive known as `upperPath`, or that archive opened from `openPath` (the same path in the
