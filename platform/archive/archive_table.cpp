@@ -48,7 +48,8 @@ int AcquireArchive(int hint, const char* upperPath, const char* openPath) {
     return AcquireArchive(hint, upperPath, openPath, false);
 }
 
-int AcquireArchive(int hint, const char* upperPath, const char* openPath, bool probeFirst) {
+int AcquireArchive(int hint, const char* upperPath, const char* openPath, bool probeFirst, bool* refused) {
+    if (refused != nullptr) *refused = false;
     if (upperPath == nullptr || openPath == nullptr) return -1;
     if (hint >= 0 && hint < kArchiveTableSize && g_slots[hint] != nullptr &&
         std::strcmp(g_slots[hint]->path, upperPath) == 0) {
@@ -97,6 +98,7 @@ int AcquireArchive(int hint, const char* upperPath, const char* openPath, bool p
     std::memset(slot, 0, sizeof(*slot));
     ClearArchiveContext(&slot->context);
     if (OpenArchiveStreaming(&slot->context, openPath, GetArchiveKeyForOpen()) != 0) {
+        if (refused != nullptr) *refused = slot->context.path[0] != '\0';
         CloseAndClearArchive(&slot->context);
         FreeKitMemory(slot);
         return -1;
@@ -133,6 +135,16 @@ void CollectUnusedArchives() {
 }
 
 int LocateArchiveForPath(const char* path, int* archiveIndex, char* archivePath, char* innerPath) {
+    return LocateArchiveForPath(path, archiveIndex, archivePath, innerPath, nullptr);
+}
+
+int LocateArchiveForPath(const char* path, int* archiveIndex, char* archivePath, char* innerPath,
+                         ArchiveLookupReport* report) {
+    if (report != nullptr) {
+        report->coveringFolder = 0;
+        report->refusedFolder = 0;
+        report->refusedArchive[0] = report->refusedFolderOnDisk[0] = '\0';
+    }
     if (path == nullptr || archiveIndex == nullptr) return -1;
     char upper[kFullPathSize];
     char original[kFullPathSize];
@@ -141,13 +153,28 @@ int LocateArchiveForPath(const char* path, int* archiveIndex, char* archivePath,
     // A path or a current directory too long for the buffers is not covered.
     if (MakeFullPaths(path, upper, original, &namedFrom, sources) != 0) return -1;
 
+    // An archive that is there but will not open is passed over; the report names it, as the caller
+    // named its folder.
+    bool refused = false;
+    auto noteRefusal = [&](std::size_t folderEnd, const char* upperArchive, const char* folderOnDisk,
+                           std::size_t folderOnDiskLength) {
+        if (!refused || report == nullptr) return;
+        report->refusedFolder = sources[folderEnd];
+        std::strcpy(report->refusedArchive, upperArchive);
+        std::memcpy(report->refusedFolderOnDisk, folderOnDisk, folderOnDiskLength);
+        report->refusedFolderOnDisk[folderOnDiskLength] = '\0';
+    };
+
     int found = -1;
     std::size_t prefix = 0;
     const std::size_t cached = g_cache.prefixLength;
     if (cached > namedFrom && std::strncmp(upper, g_cache.upperPath, cached) == 0 && upper[cached] == '/') {
         // Under the folder of the archive found last: that archive decides, with no walk.
-        found = AcquireArchive(g_cache.archiveIndex, g_cache.upperPath, g_cache.openPath);
-        if (found < 0) return -1;
+        found = AcquireArchive(g_cache.archiveIndex, g_cache.upperPath, g_cache.openPath, false, &refused);
+        if (found < 0) {
+            noteRefusal(cached, g_cache.upperPath, original, cached);
+            return -1;
+        }
         g_cache.archiveIndex = found;
         prefix = cached;
     } else {
@@ -171,7 +198,8 @@ int LocateArchiveForPath(const char* path, int* archiveIndex, char* archivePath,
                 !MakeArchivePath(original, end, extension, openArchive)) {
                 return -1;
             }
-            found = AcquireArchive(-1, upperArchive, openArchive, true);
+            found = AcquireArchive(-1, upperArchive, openArchive, true, &refused);
+            noteRefusal(end, upperArchive, original, end);
             if (found >= 0) {
                 g_cache.archiveIndex = found;
                 std::strcpy(g_cache.upperPath, upperArchive);
@@ -194,6 +222,7 @@ int LocateArchiveForPath(const char* path, int* archiveIndex, char* archivePath,
         return -1;
     }
     *archiveIndex = found;
+    if (report != nullptr) report->coveringFolder = sources[prefix];
     CopyPath(archivePath, g_cache.upperPath);
     CopyPath(innerPath, member);
     return 0;

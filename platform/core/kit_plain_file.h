@@ -48,6 +48,9 @@ int PlainFileIsIdle(PlainFile* file); // 1 when no read work is pending
 
 int PlainSetCurrentDirectory(const char* path); // non-zero on success
 int PlainGetCurrentDirectory(char* buffer);     // buffer of 260 bytes; length written, 0 on failure
+// 1 when the path names a folder, as written or matched without regard to case as plain opens match
+// it; else 0.
+int PlainFolderExists(const char* path);
 
 // Makes the folder that holds the program's executable the current directory, so that the files the
 // program keeps beside itself are found wherever it was started from. `executablePath` names the

@@ -45,9 +45,6 @@ void MediaReleaseBlendMasks();
 
 // ---- Text (text_drawing.cpp) ----
 void MediaReleaseText();
-// Code page 932 bytes to UTF-8: a cut trailing lead byte is dropped, invalid bytes become '?'.
-// Always terminates; returns the length written.
-std::size_t ConvertCp932ToUtf8(const char* text, char* out, std::size_t capacity);
 
 // ---- Input (key_input.cpp) ----
 void MediaStartInput(bool devices);
