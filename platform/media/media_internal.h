@@ -17,6 +17,12 @@ void MediaWaitWhileInactive();
 // Routes one event to the parts that care (window state, joypads).
 void MediaHandleEvent(const SDL_Event& event);
 
+// ---- Files that cannot be loaded (load_notices.cpp) ----
+// Says once per file and kind, until the kit starts again, that a file gave no image, sound or font and
+// why: "cannot load the <kind> <name>: <why>". The kit's names are code page 932 bytes, as the program
+// gave them (`cp932Name`); a font's is the file system's own.
+void MediaNoticeLoadFailure(const char* kind, const char* name, bool cp932Name, const char* why);
+
 // ---- Images and draw targets (image_store.cpp) ----
 struct MediaImageView {
     pixman_image_t* image; // the image's own pixels, in the form the transparency flag asks for
