@@ -1,6 +1,7 @@
 // Map files, the walls built from them, and the tiles drawn around the camera.
 #include "game/map_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -9,6 +10,7 @@
 #include "game/game_numbers.h"
 #include "game/game_state.h"
 #include "platform/core/kit_byte_order.h"
+#include "platform/core/kit_core.h"
 #include "platform/core/kit_plain_file.h"
 
 MapLayersData MapLayers;
@@ -94,17 +96,33 @@ void LoadMapFile(int n) {
         FillLayersFromBytes(got);
         return;
     }
+    const int unread = errno;
     UseDefaultLayers();
     // Created only when no file of that name exists: a map that is there but could not be opened is
     // left as it is rather than overwritten.
     std::FILE* out = std::fopen(name, "wbx");
     if (!out) {
-        std::printf("ファイルオープンエラー\n");
+        const int unwritten = errno;
+        char notice[160];
+        if (unread == ENOENT || unread == ENOTDIR)
+            std::snprintf(notice, sizeof notice, "map %s not found and cannot be created: %s", name,
+                          std::strerror(unwritten));
+        else
+            std::snprintf(notice, sizeof notice, "cannot read the map %s: %s", name,
+                          unread == EINVAL ? "not a regular file" : std::strerror(unread));
+        WriteKitNoticeOnce(name, notice);
+        // The game's text is code page 932; the terminal reads UTF-8.
+        char line[64];
+        ConvertCp932ToUtf8("ファイルオープンエラー", line, sizeof line);
+        std::printf("%s\n", line);
         return;
     }
     BuildDefaultFileBytes();
     std::fwrite(gFileBytes, 1, kDefaultMapFileBytes, out);
     std::fclose(out);
+    char notice[128];
+    std::snprintf(notice, sizeof notice, "map %s not found; written with default content", name);
+    WriteKitNoticeOnce(name, notice);
 }
 
 void BuildWallsFromMap() {

@@ -17,6 +17,7 @@
 #include "platform/core/plain_path.h"
 #include "tests/support/archive_test_util.h"
 #include "tests/support/child_process.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/settled_folders.h"
 
 namespace {
@@ -90,6 +91,40 @@ TEST(PlainFile, CurrentDirectoryAndRelativeOpens) {
     EXPECT_NE(file, nullptr);
     if (file != nullptr) PlainFileClose(file);
     ASSERT_NE(PlainSetCurrentDirectory(saved), 0);
+}
+
+// The program's own folder becomes the current directory, wherever it was started from; a folder that
+// cannot be entered is said in one line and the current directory stays.
+TEST(ProgramFolder, TheExecutablesFolderBecomesCurrent) {
+    ScratchFolder temp;
+    ::mkdir(temp.File("Game").c_str(), 0755);
+    char started[PATH_MAX];
+    ASSERT_NE(::getcwd(started, sizeof started), nullptr);
+    SetKitProgramName("quillmarch");
+    LogCapture log;
+
+    EXPECT_EQ(EnterProgramFolder(temp.File("Game/quillmarch").c_str()), 0);
+    char now[PATH_MAX];
+    ASSERT_NE(::getcwd(now, sizeof now), nullptr);
+    EXPECT_EQ(std::string(now), temp.File("Game"));
+
+    // None: this process's own executable, which is then found by its bare name.
+    EXPECT_EQ(EnterProgramFolder(nullptr), 0);
+    EXPECT_EQ(::access("kit_core_test", F_OK), 0);
+    EXPECT_TRUE(log.lines.empty());
+
+    ASSERT_EQ(::chdir(started), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(EnterProgramFolder(temp.File("gone/quillmarch").c_str()), -1);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    ASSERT_NE(::getcwd(now, sizeof now), nullptr);
+    EXPECT_STREQ(now, started);
+    SetKitProgramName(nullptr);
+    EXPECT_EQ(printed, "quillmarch: cannot enter the program's folder " + temp.File("gone") +
+                           ": No such file or directory; the program's files are looked for in the folder it "
+                           "was started from\n");
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0], printed);
 }
 
 // A FIFO where a data file is expected is refused at once, whichever way it is named. Each open runs in

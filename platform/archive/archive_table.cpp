@@ -49,7 +49,8 @@ int AcquireArchive(int hint, const char* upperPath, const char* openPath) {
     return AcquireArchive(hint, upperPath, openPath, false);
 }
 
-int AcquireArchive(int hint, const char* upperPath, const char* openPath, bool probeFirst) {
+int AcquireArchive(int hint, const char* upperPath, const char* openPath, bool probeFirst, bool* refused) {
+    if (refused != nullptr) *refused = false;
     if (upperPath == nullptr || openPath == nullptr) return -1;
     if (hint >= 0 && hint < kArchiveTableSize && g_slots[hint] != nullptr &&
         std::strcmp(g_slots[hint]->path, upperPath) == 0) {
@@ -98,6 +99,7 @@ int AcquireArchive(int hint, const char* upperPath, const char* openPath, bool p
     std::memset(slot, 0, sizeof(*slot));
     ClearArchiveContext(&slot->context);
     if (OpenArchiveStreaming(&slot->context, openPath, GetArchiveKeyForOpen()) != 0) {
+        if (refused != nullptr) *refused = slot->context.path[0] != '\0';
         CloseAndClearArchive(&slot->context);
         FreeKitMemory(slot);
         return -1;
@@ -160,6 +162,17 @@ bool GoesInto(const char* rest) {
 
 enum class Cover { kArchive, kNone, kAskTheWalk };
 
+// An archive that is there but will not open is passed over; the report names it as the caller named
+// its folder: the caller's bytes before the separator that `rest` follows.
+void NoteRefusal(ArchiveLookupReport* report, const char* path, const char* rest, const char* upperArchive,
+                 const char* folderOnDisk, std::size_t folderOnDiskLength) {
+    if (report == nullptr) return;
+    report->refusedFolder = static_cast<std::size_t>(rest - path) - 1;
+    std::strcpy(report->refusedArchive, upperArchive);
+    std::memcpy(report->refusedFolderOnDisk, folderOnDisk, folderOnDiskLength);
+    report->refusedFolderOnDisk[folderOnDiskLength] = '\0';
+}
+
 // The folders the path goes into, from the outermost, each read by the plain rule as the file system
 // names it: the first with an archive beside it covers the path, and everything after that folder's
 // separator lies inside the archive (`rest`), read by the archive's rule alone. Only folders the caller
@@ -170,7 +183,7 @@ enum class Cover { kArchive, kNone, kAskTheWalk };
 // the path when its folder is reached with only its outer folders gone into before, where the walk that
 // found it found nothing; any other folder is the walk's to try (kAskTheWalk).
 Cover FindCoveringArchive(const char* directory, const char* path, bool fromCache, int* found,
-                          const char** rest) {
+                          const char** rest, ArchiveLookupReport* report) {
     char upper[kFullPathSize];
     char original[kFullPathSize];
     FolderWalk walk(upper, original);
@@ -187,8 +200,13 @@ Cover FindCoveringArchive(const char* directory, const char* path, bool fromCach
                 return Cover::kAskTheWalk;
             }
             // The folder of the archive found last: that archive decides, with no walk.
-            *found = AcquireArchive(g_cache.archiveIndex, g_cache.upperPath, g_cache.openPath);
-            if (*found < 0) return Cover::kNone;
+            bool refused = false;
+            *found =
+                AcquireArchive(g_cache.archiveIndex, g_cache.upperPath, g_cache.openPath, false, &refused);
+            if (*found < 0) {
+                if (refused) NoteRefusal(report, path, walk.Rest(), g_cache.upperPath, original, end);
+                return Cover::kNone;
+            }
             g_cache.archiveIndex = *found;
             *rest = walk.Rest();
             return Cover::kArchive;
@@ -199,7 +217,9 @@ Cover FindCoveringArchive(const char* directory, const char* path, bool fromCach
             !MakeArchivePath(original, end, extension, openArchive)) {
             continue; // no archive path this long can exist
         }
-        *found = AcquireArchive(-1, upperArchive, openArchive, true);
+        bool refused = false;
+        *found = AcquireArchive(-1, upperArchive, openArchive, true, &refused);
+        if (refused) NoteRefusal(report, path, walk.Rest(), upperArchive, original, end);
         if (*found >= 0) {
             g_cache.archiveIndex = *found;
             std::strcpy(g_cache.upperPath, upperArchive);
@@ -215,6 +235,16 @@ Cover FindCoveringArchive(const char* directory, const char* path, bool fromCach
 } // namespace
 
 int LocateArchiveForPath(const char* path, int* archiveIndex, char* archivePath, char* innerPath) {
+    return LocateArchiveForPath(path, archiveIndex, archivePath, innerPath, nullptr);
+}
+
+int LocateArchiveForPath(const char* path, int* archiveIndex, char* archivePath, char* innerPath,
+                         ArchiveLookupReport* report) {
+    if (report != nullptr) {
+        report->coveringFolder = 0;
+        report->refusedFolder = 0;
+        report->refusedArchive[0] = report->refusedFolderOnDisk[0] = '\0';
+    }
     if (path == nullptr || archiveIndex == nullptr) return -1;
     char directory[4096];
     if (getcwd(directory, sizeof directory) == nullptr) return -1;
@@ -227,8 +257,9 @@ int LocateArchiveForPath(const char* path, int* archiveIndex, char* archivePath,
     int found = -1;
     const char* rest = nullptr;
     Cover cover = Cover::kAskTheWalk;
-    if (g_cache.prefixLength != 0) cover = FindCoveringArchive(directory, path, true, &found, &rest);
-    if (cover == Cover::kAskTheWalk) cover = FindCoveringArchive(directory, path, false, &found, &rest);
+    if (g_cache.prefixLength != 0) cover = FindCoveringArchive(directory, path, true, &found, &rest, report);
+    if (cover == Cover::kAskTheWalk)
+        cover = FindCoveringArchive(directory, path, false, &found, &rest, report);
     if (cover != Cover::kArchive) return -1;
     // A path that comes back to the archive's root names the folder itself, which is no file.
     char member[kFullPathSize];
@@ -237,6 +268,7 @@ int LocateArchiveForPath(const char* path, int* archiveIndex, char* archivePath,
         return -1;
     }
     *archiveIndex = found;
+    if (report != nullptr) report->coveringFolder = static_cast<std::size_t>(rest - path) - 1;
     CopyPath(archivePath, g_cache.upperPath);
     CopyPath(innerPath, member);
     return 0;

@@ -1,8 +1,11 @@
 #include "platform/archive/stream_operations.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
+#include "platform/archive/archive_settings.h"
 #include "platform/archive/internal/archive_table.h"
 #include "platform/archive/internal/member_stream.h"
 #include "platform/core/kit_core.h"
@@ -29,6 +32,50 @@ struct OpenFileRecord {
     std::int32_t archiveIndex;
     ArchiveFileStream stream;
 };
+
+// Why this thread's last open failed, for the kit's loaders to name in their message.
+thread_local char g_openFailure[2 * kFullPathSize + 128];
+
+void NoteOpenFailure(const char* text) {
+    CopyStringBounded(g_openFailure, sizeof g_openFailure, text);
+}
+
+// The caller's first `length` bytes (a folder it named), for a message: UTF-8, as the player reads it;
+// with `extension`, the archive beside that folder.
+void NamedFolder(const char* path, std::size_t length, const char* extension, char* out,
+                 std::size_t capacity) {
+    char named[kFullPathSize + 64];
+    if (length >= kFullPathSize) length = kFullPathSize - 1;
+    std::memcpy(named, path, length);
+    named[length] = '\0';
+    if (extension != nullptr) {
+        std::strcat(named, ".");
+        std::strncat(named, extension, 62);
+    }
+    ConvertCp932ToUtf8(named, out, capacity);
+}
+
+// A damaged archive that was passed over. When its folder is there and so serves in its place, that is
+// said once per archive; when it is not, the file cannot be had, and the failure says why.
+void ReportRefusedArchive(const char* path, const ArchiveLookupReport& report, bool served) {
+    if (report.refusedFolder == 0) return;
+    char archive[kFullPathSize + 64];
+    char folder[kFullPathSize];
+    NamedFolder(path, report.refusedFolder, GetEffectiveArchiveExtension(), archive, sizeof archive);
+    NamedFolder(path, report.refusedFolder, nullptr, folder, sizeof folder);
+    char text[sizeof archive + sizeof folder + 96];
+    if (served || PlainFolderExists(report.refusedFolderOnDisk)) {
+        std::snprintf(text, sizeof text, "archive %s refused as damaged; reading the folder %s instead",
+                      archive, folder);
+        char key[kFullPathSize + 16];
+        std::snprintf(key, sizeof key, "archive %s", report.refusedArchive);
+        WriteKitNoticeOnce(key, text);
+        return;
+    }
+    std::snprintf(text, sizeof text, "archive %s refused as damaged and no folder %s behind it", archive,
+                  folder);
+    NoteOpenFailure(text);
+}
 
 OpenFileRecord* g_openFiles[kOpenFileTableSize];
 int g_openFileCount = 0;
@@ -64,11 +111,13 @@ class LayerGuard {
 } // namespace
 
 std::uintptr_t StreamOpen(const char* path, int cacheFlag, int /*third*/, int asyncFlag) {
+    g_openFailure[0] = '\0';
     if (path == nullptr) return 0;
     if (!IsArchiveLayerInitialised()) InitArchiveLayer();
     LayerGuard guard(__LINE__);
     if (g_openFileCount >= kOpenFileTableSize) {
         WriteKitLog(kTableFullMessage);
+        NoteOpenFailure("too many files open");
         return 0;
     }
     int slot = g_lowestFreeCandidate;
@@ -76,11 +125,13 @@ std::uintptr_t StreamOpen(const char* path, int cacheFlag, int /*third*/, int as
     auto* record = static_cast<OpenFileRecord*>(AllocateKitMemory(sizeof(OpenFileRecord), kModule, __LINE__));
     if (record == nullptr) {
         WriteKitLog(kNoRecordMemoryMessage);
+        NoteOpenFailure("out of memory");
         return 0;
     }
     std::memset(record, 0, sizeof(*record));
     char memberPath[kFullPathSize];
-    if (LocateArchiveForPath(path, &record->archiveIndex, nullptr, memberPath) == 0) {
+    static ArchiveLookupReport report; // large; open runs under the layer lock
+    if (LocateArchiveForPath(path, &record->archiveIndex, nullptr, memberPath, &report) == 0) {
         record->isArchive = 1;
         ArchiveSlot* archive = GetArchiveSlot(record->archiveIndex);
         const bool opened = archive != nullptr && OpenArchiveFileStream(&record->stream, &archive->context,
@@ -90,15 +141,24 @@ std::uintptr_t StreamOpen(const char* path, int cacheFlag, int /*third*/, int as
             ReleaseArchive(record->archiveIndex);
             FreeKitMemory(record);
             WriteKitLog(kMemberMissingMessage);
+            char archive[kFullPathSize + 64];
+            NamedFolder(path, report.coveringFolder, GetEffectiveArchiveExtension(), archive, sizeof archive);
+            char text[sizeof archive + 32];
+            std::snprintf(text, sizeof text, "not in the archive %s", archive);
+            NoteOpenFailure(text);
             return 0;
         }
     } else {
         record->isArchive = 0;
         record->plainFile = PlainFileOpen(path, cacheFlag, 1, asyncFlag);
         if (record->plainFile == nullptr) {
+            const int error = errno;
             FreeKitMemory(record);
+            NoteOpenFailure(error == ENOENT || error == ENOTDIR ? "not found" : std::strerror(error));
+            ReportRefusedArchive(path, report, false);
             return 0;
         }
+        ReportRefusedArchive(path, report, true);
     }
     g_openFiles[slot] = record;
     ++g_openFileCount;
@@ -178,4 +238,8 @@ int StreamGetCurrentDirectory(char* buffer) {
 
 int CountOpenStreams() {
     return g_openFileCount;
+}
+
+const char* StreamOpenFailure() {
+    return g_openFailure;
 }

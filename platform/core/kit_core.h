@@ -46,6 +46,12 @@ void SetKitLogObserver(KitLogObserver observer, void* user);
 int WriteKitNotice(const char* text);
 // The name notices start with, handed in by the program; none set: the text alone.
 void SetKitProgramName(const char* name);
+// As WriteKitNotice, but only the first time for a key (a file's name and what was asked of it): a file
+// that cannot serve is asked for again and again, at every change of music or every open under a damaged
+// archive, and is named once. 1 when the notice was written, 0 when the key had been named before.
+int WriteKitNoticeOnce(const char* key, const char* text);
+// Forgets which keys were named: a new start of the kit names its files afresh.
+void ForgetKitNoticeKeys();
 
 // ---- Character set and strings ------------------------------------------------------------------------
 // Character-set codes: 0 and 1 take 0x81-0x9F and 0xE0-0xFC as lead bytes, 2 (949), 3 (950) and 4 (936)
@@ -75,6 +81,10 @@ void* CopyBytes(void* destination, const void* source, std::size_t count); // no
 // callers upper-case both sides for a match without regard to case. `charSetCode` picks the lead bytes
 // of double-byte characters (0..4), which count as one character; a negative code takes single bytes.
 int MatchWildcardBytes(const char* name, const char* pattern, int charSetCode);
+
+// Code page 932 bytes (the game's text and names) to UTF-8 for a font or a terminal: a cut trailing lead
+// byte is dropped, invalid bytes become '?'. Always terminates; returns the length written.
+std::size_t ConvertCp932ToUtf8(const char* text, char* out, std::size_t capacity);
 
 // Copies at most capacity - 1 bytes and always terminates; the length copied, or -1 when the source
 // did not fit (the destination then holds the cut text).

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <string>
 
 namespace {
@@ -15,6 +16,7 @@ char g_logPath[1024] = "Log.txt";
 char g_programName[64] = "";
 KitLogObserver g_observer = nullptr;
 void* g_observerUser = nullptr;
+std::set<std::string> g_namedKeys;
 
 } // namespace
 
@@ -70,4 +72,19 @@ int WriteKitNotice(const char* text) {
     std::fflush(stderr);
     WriteKitLog(line.c_str());
     return 0;
+}
+
+int WriteKitNoticeOnce(const char* key, const char* text) {
+    if (key == nullptr || text == nullptr) return 0;
+    {
+        std::lock_guard<std::mutex> guard(g_logMutex);
+        if (!g_namedKeys.insert(key).second) return 0;
+    }
+    WriteKitNotice(text);
+    return 1;
+}
+
+void ForgetKitNoticeKeys() {
+    std::lock_guard<std::mutex> guard(g_logMutex);
+    g_namedKeys.clear();
 }

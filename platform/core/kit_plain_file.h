@@ -48,6 +48,15 @@ int PlainFileIsIdle(PlainFile* file); // 1 when no read work is pending
 
 int PlainSetCurrentDirectory(const char* path); // non-zero on success
 int PlainGetCurrentDirectory(char* buffer);     // buffer of 260 bytes; length written, 0 on failure
+// 1 when the path names a folder, as written or matched without regard to case as plain opens match
+// it; else 0.
+int PlainFolderExists(const char* path);
+
+// Makes the folder that holds the program's executable the current directory, so that the files the
+// program keeps beside itself are found wherever it was started from. `executablePath` names the
+// executable; none: this process's own. 0 when that folder is current; -1 when it cannot be found or
+// entered, in which case one notice says so and the current directory stays as it was.
+int EnterProgramFolder(const char* executablePath);
 
 std::intptr_t PlainFindFirst(const char* pattern, KitFindData* out); // find handle, or -1
 int PlainFindNext(std::intptr_t findHandle, KitFindData* out);       // 0, or -1 when no more

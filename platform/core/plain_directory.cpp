@@ -3,6 +3,7 @@
 
 #include "platform/core/plain_path.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -21,4 +22,11 @@ int PlainGetCurrentDirectory(char* buffer) {
         return 0;
     }
     return static_cast<int>(std::strlen(buffer));
+}
+
+int PlainFolderExists(const char* path) {
+    char resolved[PATH_MAX];
+    struct stat info;
+    if (path == nullptr || ResolvePlainPath(path, resolved, sizeof(resolved)) != 0) return 0;
+    return ::stat(resolved, &info) == 0 && S_ISDIR(info.st_mode) ? 1 : 0;
 }

@@ -28,6 +28,10 @@ extern const StreamFunctionTable kPlainStreamSet;
 // Forwarders to slots 0..8. Open hands out the kit's own handle (0 for a failed open), which stays
 // served by the set that opened it until it is closed, whatever set the table holds meanwhile.
 KitFileHandle KitFileOpen(const char* path, int cacheFlag, int third, int asyncFlag);
+// Why this thread's last KitFileOpen failed, in words for a message (UTF-8): "not found", the system's
+// reason, or what the archive reader met (a damaged archive with no folder behind it, a member its
+// archive lacks). Empty after an open that succeeded.
+const char* KitFileOpenFailure();
 int KitFileClose(KitFileHandle handle);
 std::int64_t KitFileTell(KitFileHandle handle);
 int KitFileSeek(KitFileHandle handle, std::int64_t offset, int origin);
@@ -42,5 +46,6 @@ int KitFileLayerStart();
 int KitFileLayerEnd();
 
 // Reads a whole file through the table: open, size by seeking to the end, read it as one element, close.
-// 0 and the bytes, or -1 when the file is missing, empty, unreadable or larger than the loaders accept.
-int KitReadWholeFile(const char* path, std::vector<unsigned char>* bytes);
+// 0 and the bytes, or -1 when the file is missing, empty, unreadable or larger than the loaders accept;
+// `why` (when given) then says which, in words for a message.
+int KitReadWholeFile(const char* path, std::vector<unsigned char>* bytes, const char** why = nullptr);

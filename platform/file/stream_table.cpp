@@ -2,8 +2,13 @@
 #include "platform/file/kit_file.h"
 #include "platform/file/kit_stream_routing.h"
 
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <vector>
+
+#include "platform/archive/stream_operations.h"
+#include "platform/core/kit_core.h"
 
 namespace {
 
@@ -102,13 +107,41 @@ void ForgetOpenFile(KitFileHandle handle) {
     g_freeEntries.push_back(static_cast<std::size_t>(handle - 1));
 }
 
+// Why this thread's last open failed: room for a reason that names an archive and its folder.
+thread_local char g_openFailure[2 * 4096 + 128];
+
+// The archive reader says why in words of its own; any other set leaves errno.
+void NoteOpenFailure(const StreamFunctionTable& set, int error) {
+    const char* why = nullptr;
+    if (set.open == StreamOpen && StreamOpenFailure()[0] != '\0')
+        why = StreamOpenFailure();
+    else if (error == ENOENT || error == ENOTDIR || error == 0)
+        why = "not found";
+    else
+        why = std::strerror(error);
+    CopyStringBounded(g_openFailure, sizeof g_openFailure, why);
+}
+
 } // namespace
 
 KitFileHandle KitFileOpen(const char* path, int cacheFlag, int third, int asyncFlag) {
+    g_openFailure[0] = '\0';
     const StreamFunctionTable set = InstalledStreamSet();
-    if (set.open == nullptr || path == nullptr) return 0;
+    if (set.open == nullptr || path == nullptr) {
+        NoteOpenFailure(set, 0);
+        return 0;
+    }
+    errno = 0;
     const KitFileHandle inner = set.open(path, cacheFlag, third, asyncFlag);
-    return inner == 0 ? 0 : RememberOpenFile(set, inner);
+    if (inner == 0) {
+        NoteOpenFailure(set, errno);
+        return 0;
+    }
+    return RememberOpenFile(set, inner);
+}
+
+const char* KitFileOpenFailure() {
+    return g_openFailure;
 }
 
 int KitFileClose(KitFileHandle handle) {

@@ -1,6 +1,7 @@
 // Image handles: sheets decoded from BMP, sub-images that are views over a sheet's pixels, and draw targets.
 // A handle is its slot number; a slot stays occupied while sub-images still draw from its pixels.
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/media/kit_draw.h"
@@ -76,9 +77,10 @@ std::uint32_t Little(const std::vector<unsigned char>& bytes, std::size_t at, in
 }
 
 // Checks the header before the decoder sizes its pixels by it: a few corrupt bytes must not ask for
-// gigabytes. Uncompressed pixel rows must all be in the file.
-bool BmpHeaderIsSound(const std::vector<unsigned char>& bytes) {
-    if (bytes.size() < 26 || bytes[0] != 'B' || bytes[1] != 'M') return false;
+// gigabytes. Uncompressed pixel rows must all be in the file. None when it is sound, else what is wrong.
+const char* BmpHeaderFault(const std::vector<unsigned char>& bytes) {
+    if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M') return "no BMP signature";
+    if (bytes.size() < 26) return "header cut short";
     const std::uint32_t dataOffset = Little(bytes, 10, 4);
     const std::uint32_t headerSize = Little(bytes, 14, 4);
     long long width = 0, height = 0, bitsPerPixel = 0, compression = 0;
@@ -87,19 +89,22 @@ bool BmpHeaderIsSound(const std::vector<unsigned char>& bytes) {
         height = static_cast<std::int16_t>(Little(bytes, 20, 2));
         bitsPerPixel = Little(bytes, 24, 2);
     } else {
-        if (bytes.size() < 34) return false;
+        if (bytes.size() < 34) return "header cut short";
         width = static_cast<std::int32_t>(Little(bytes, 18, 4));
         height = static_cast<std::int32_t>(Little(bytes, 22, 4));
         bitsPerPixel = Little(bytes, 28, 2);
         compression = Little(bytes, 30, 4);
     }
     if (height < 0) height = -height;
-    if (width <= 0 || height <= 0 || width > kLargestImageSide || height > kLargestImageSide) return false;
-    if (bitsPerPixel <= 0 || bitsPerPixel > 32) return false;
+    if (width <= 0 || height <= 0 || width > kLargestImageSide || height > kLargestImageSide)
+        return "width or height out of range";
+    if (bitsPerPixel <= 0 || bitsPerPixel > 32) return "unsupported bits per pixel";
     const bool uncompressed = compression == 0 || compression == 3 || compression == 6;
-    if (!uncompressed) return true;
+    if (!uncompressed) return nullptr;
     const long long rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
-    return static_cast<long long>(dataOffset) + rowBytes * height <= static_cast<long long>(bytes.size());
+    if (static_cast<long long>(dataOffset) + rowBytes * height > static_cast<long long>(bytes.size()))
+        return "pixel rows cut short";
+    return nullptr;
 }
 
 // Tells the transparent colour apart in the file's own pixel format: a 16-bit file's green is the key
@@ -145,13 +150,13 @@ class KeyTest {
 };
 
 // Decodes a BMP held in memory into the sheet's two forms: keyed (premultiplied, the transparent colour
-// with alpha 0) and opaque (every pixel as the file has it).
-bool DecodeBmp(const std::vector<unsigned char>& bytes, ImageSlot* slot) {
-    if (!BmpHeaderIsSound(bytes)) return false;
+// with alpha 0) and opaque (every pixel as the file has it). None when it did, else why not.
+const char* DecodeBmp(const std::vector<unsigned char>& bytes, ImageSlot* slot) {
+    if (const char* fault = BmpHeaderFault(bytes)) return fault;
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (stream == nullptr) return false;
+    if (stream == nullptr) return SDL_GetError();
     SDL_Surface* decoded = SDL_LoadBMP_RW(stream, 1);
-    if (decoded == nullptr) return false;
+    if (decoded == nullptr) return SDL_GetError();
     SDL_Surface* pixels = nullptr;
     if (decoded->w > 0 && decoded->h > 0 && decoded->w <= kLargestImageSide &&
         decoded->h <= kLargestImageSide && decoded->format->BytesPerPixel <= 4)
@@ -181,9 +186,14 @@ bool DecodeBmp(const std::vector<unsigned char>& bytes, ImageSlot* slot) {
     SDL_FreeSurface(pixels);
     if (slot->keyed == nullptr || slot->opaque == nullptr) {
         UnrefViews(slot);
-        return false;
+        return "its pixels cannot be converted";
     }
-    return true;
+    return nullptr;
+}
+
+int RefuseImage(const char* path, const char* why) {
+    MediaNoticeLoadFailure("image", path, true, why);
+    return -1;
 }
 
 } // namespace
@@ -218,15 +228,17 @@ int LoadImageFile(const char* path, int flags) {
     (void)flags; // 0 asks for an ordinary drawable image, the only kind there is
     if (!MediaStarted() || path == nullptr) return -1;
     const int index = TakeFreeSlot();
-    if (index < 0) return -1;
+    if (index < 0) return RefuseImage(path, "no image handle left");
     // The loader first makes sure the file is there, then reads it.
     const KitFileHandle probe = KitFileOpen(path, 0, 1, 0);
-    if (probe == 0) return -1;
+    if (probe == 0) return RefuseImage(path, KitFileOpenFailure());
     KitFileClose(probe);
     std::vector<unsigned char> bytes;
-    if (KitReadWholeFile(path, &bytes) != 0) return -1;
+    const char* unread = nullptr;
+    if (KitReadWholeFile(path, &bytes, &unread) != 0) return RefuseImage(path, unread);
     ImageSlot slot = {};
-    if (!DecodeBmp(bytes, &slot)) return -1;
+    if (const char* fault = DecodeBmp(bytes, &slot))
+        return RefuseImage(path, (std::string("not a valid BMP: ") + fault).c_str());
     slot.kind = ImageKind::Sheet;
     slot.live = true;
     slot.root = index;

@@ -392,6 +392,7 @@ int StartKit() {
     const int opened = g_window.headless ? OpenHeadless() : OpenWindow();
     if (opened != 0) return -1;
     g_window.started = true;
+    ForgetKitNoticeKeys();
     SetKitCharSet(KitCharSetFromCodePage(932));
     ApplyLogSettings();
     KitFileLayerStart();

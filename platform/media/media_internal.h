@@ -17,6 +17,12 @@ void MediaWaitWhileInactive();
 // Routes one event to the parts that care (window state, joypads).
 void MediaHandleEvent(const SDL_Event& event);
 
+// ---- Files that cannot be loaded (load_notices.cpp) ----
+// Says once per file and kind, until the kit starts again, that a file gave no image, sound or font and
+// why: "cannot load the <kind> <name>: <why>". The kit's names are code page 932 bytes, as the program
+// gave them (`cp932Name`); a font's is the file system's own.
+void MediaNoticeLoadFailure(const char* kind, const char* name, bool cp932Name, const char* why);
+
 // ---- Images and draw targets (image_store.cpp) ----
 struct MediaImageView {
     pixman_image_t* image; // the image's own pixels, in the form the transparency flag asks for
@@ -45,9 +51,6 @@ void MediaReleaseBlendMasks();
 
 // ---- Text (text_drawing.cpp) ----
 void MediaReleaseText();
-// Code page 932 bytes to UTF-8: a cut trailing lead byte is dropped, invalid bytes become '?'.
-// Always terminates; returns the length written.
-std::size_t ConvertCp932ToUtf8(const char* text, char* out, std::size_t capacity);
 
 // ---- Input (key_input.cpp) ----
 void MediaStartInput(bool devices);

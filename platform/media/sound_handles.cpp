@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/file/kit_file.h"
@@ -123,8 +124,16 @@ int LoadSoundToHandle(const char* path, int bufferCount, int option) {
         if (!g_sounds[i].live) index = i;
     }
     std::vector<unsigned char> bytes;
-    if (MediaStarted() && index >= 0 && path != nullptr && KitReadWholeFile(path, &bytes) == 0 &&
-        IsWave(bytes)) {
+    const char* unread = nullptr;
+    if (!MediaStarted() || path == nullptr) {
+        // Nothing is asked of the files before the kit starts.
+    } else if (index < 0) {
+        MediaNoticeLoadFailure("sound", path, true, "no sound handle left");
+    } else if (KitReadWholeFile(path, &bytes, &unread) != 0) {
+        MediaNoticeLoadFailure("sound", path, true, unread);
+    } else if (!IsWave(bytes)) {
+        MediaNoticeLoadFailure("sound", path, true, "not a valid WAV: no RIFF WAVE header");
+    } else {
         SoundSlot sound = {};
         SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         if (stream != nullptr) {
@@ -142,6 +151,9 @@ int LoadSoundToHandle(const char* path, int bufferCount, int option) {
             for (int& channel : sound.channels) channel = -1;
             g_sounds[index] = sound;
             handle = kSoundHandleBase + index;
+        } else {
+            MediaNoticeLoadFailure("sound", path, true,
+                                   (std::string("not a valid WAV: ") + SDL_GetError()).c_str());
         }
     }
     Record("load %s %d", path != nullptr ? path : "", handle);

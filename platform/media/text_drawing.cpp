@@ -146,14 +146,21 @@ TTF_Font* FontFor(int face, int size, int weight, int outline) {
             oldest = &open;
     }
     if (!g_ttfStarted) {
-        if (TTF_Init() != 0) return nullptr;
+        if (TTF_Init() != 0) {
+            const std::string notice = std::string("cannot draw text: ") + TTF_GetError();
+            WriteKitNoticeOnce("font renderer", notice.c_str());
+            return nullptr;
+        }
         g_ttfStarted = true;
     }
     const char* file = FaceFile(face);
     if (file == nullptr && face != 0) file = FaceFile(0);
     if (file == nullptr) return nullptr;
     TTF_Font* font = TTF_OpenFont(file, size);
-    if (font == nullptr) return nullptr;
+    if (font == nullptr) {
+        MediaNoticeLoadFailure("font", file, false, TTF_GetError());
+        return nullptr;
+    }
     TTF_SetFontStyle(font, weight >= 7 ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
     TTF_SetFontOutline(font, outline);
     TTF_SetFontHinting(font, TTF_HINTING_NORMAL);

@@ -2,6 +2,7 @@
 // one-entry cache that spares the walk for the next file of the same folder. Open files and searches
 // hold archives by index and reference count; idle archives stay open until a collection.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/archive/archive_layer.h"
@@ -32,13 +33,30 @@ struct ArchiveSlot {
 // file: neither is covered by that archive.
 int LocateArchiveForPath(const char* path, int* archiveIndex, char* archivePath, char* innerPath);
 
+// What a lookup met on its way, so that messages can name archives and folders as the caller named
+// them: the caller's first bytes path[0, n) name a folder, and its archive is that name, "." and the
+// archive extension.
+struct ArchiveLookupReport {
+    std::size_t coveringFolder; // the folder of the archive that covers the path; 0 when none does
+    // The innermost folder whose archive file is there but does not open as an archive (damaged, or no
+    // archive at all), so that the walk passed it over; 0 when none was.
+    std::size_t refusedFolder;
+    char refusedArchive[kFullPathSize];      // that archive's upper-cased full path: which archive it is
+    char refusedFolderOnDisk[kFullPathSize]; // its folder's full path as the file system is asked for it
+};
+// As above, and fills the report when given.
+int LocateArchiveForPath(const char* path, int* archiveIndex, char* archivePath, char* innerPath,
+                         ArchiveLookupReport* report);
+
 // The open archive known as `upperPath`, or that archive opened from `openPath` (the same path in the
 // case the file system knows it by), with one reference added. `hint` (or -1) is tried first. Returns
 // the archive index, or -1.
 int AcquireArchive(int hint, const char* upperPath, const char* openPath);
 // As above; with `probeFirst` an archive that is not open yet is first looked for in its folder's kept
-// listing, so that a folder with no archive beside it costs no open.
-int AcquireArchive(int hint, const char* upperPath, const char* openPath, bool probeFirst);
+// listing, so that a folder with no archive beside it costs no open. `refused`, when given, tells
+// whether a failure met an archive file that is there but does not open as an archive.
+int AcquireArchive(int hint, const char* upperPath, const char* openPath, bool probeFirst,
+                   bool* refused = nullptr);
 
 // Gives one reference back; the archive stays open, idle, until a collection.
 void ReleaseArchive(int archiveIndex);

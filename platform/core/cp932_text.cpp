@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/media/media_internal.h"
+#include "platform/core/kit_core.h"
 
 namespace {
 
