@@ -374,6 +374,18 @@ TEST(ArchiveOpen, TreeAsDeepAsPathsReachOpens) {
     EXPECT_EQ(image, bytes);
 }
 
+// The image opens (or is refused) alike from a file and from memory, which deciphers it in place and
+// enciphers it again at close.
+void ExpectOpenResultBothWays(const std::string& file, std::vector<std::uint8_t>& image, bool opens) {
+    WriteFileBytes(file, image);
+    ArchiveContext context;
+    ClearArchiveContext(&context);
+    EXPECT_EQ(OpenArchiveStreaming(&context, file.c_str(), nullptr), opens ? 0 : -1);
+    CloseAndClearArchive(&context);
+    EXPECT_EQ(OpenArchiveFromMemory(&context, image.data(), image.size(), nullptr), opens ? 0 : -1);
+    CloseAndClearArchive(&context);
+}
+
 // Entries that share a name record: a 16 MiB table whose every entry names one record of the largest
 // length opens, from a file and from memory, as it always has. A record found sound for one entry
 // vouches only for its own offset: an entry naming a place inside it is checked on its own and refused.
@@ -396,13 +408,7 @@ TEST(ArchiveOpen, SharedNameRecordsKeepTheirResult) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
-        WriteFileBytes(temp.File("s.dat"), c.image);
-        ArchiveContext context;
-        ClearArchiveContext(&context);
-        EXPECT_EQ(OpenArchiveStreaming(&context, temp.File("s.dat").c_str(), nullptr), c.opens ? 0 : -1);
-        CloseAndClearArchive(&context);
-        EXPECT_EQ(OpenArchiveFromMemory(&context, c.image.data(), c.image.size(), nullptr), c.opens ? 0 : -1);
-        CloseAndClearArchive(&context);
+        ExpectOpenResultBothWays(temp.File("s.dat"), c.image, c.opens);
     }
 }
 
@@ -436,14 +442,10 @@ TEST(ArchiveOpen, OverlappingNameRecordsKeepTheirResult) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
-        WriteFileBytes(temp.File("o.dat"), c.image);
+        ExpectOpenResultBothWays(temp.File("o.dat"), c.image, c.opens);
+        if (c.image.size() > names.size() + 4096) continue; // the slow way is for the small ones
         ArchiveContext context;
         ClearArchiveContext(&context);
-        EXPECT_EQ(OpenArchiveStreaming(&context, temp.File("o.dat").c_str(), nullptr), c.opens ? 0 : -1);
-        CloseAndClearArchive(&context);
-        EXPECT_EQ(OpenArchiveFromMemory(&context, c.image.data(), c.image.size(), nullptr), c.opens ? 0 : -1);
-        CloseAndClearArchive(&context);
-        if (c.image.size() > names.size() + 4096) continue; // the slow way is for the small ones
         // An open from memory allocates the three tables of its checks, then the index: without memory
         // for the index, the names are searched the slow way, to the same result.
         KitMemoryFailAfter(3);
