@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/archive/stream_operations.h"
-#include "platform/core/kit_core.h"
 
 namespace {
 
@@ -107,25 +106,23 @@ void ForgetOpenFile(KitFileHandle handle) {
     g_freeEntries.push_back(static_cast<std::size_t>(handle - 1));
 }
 
-// Why this thread's last open failed: room for a reason that names an archive and its folder.
-thread_local char g_openFailure[2 * 4096 + 128];
+// Why this thread's last open failed. The archive reader keeps its own words until its next open, which
+// comes after the caller has read these; any other set leaves errno.
+thread_local const char* g_openFailure = "";
 
-// The archive reader says why in words of its own; any other set leaves errno.
 void NoteOpenFailure(const StreamFunctionTable& set, int error) {
-    const char* why = nullptr;
     if (set.open == StreamOpen && StreamOpenFailure()[0] != '\0')
-        why = StreamOpenFailure();
+        g_openFailure = StreamOpenFailure();
     else if (error == ENOENT || error == ENOTDIR || error == 0)
-        why = "not found";
+        g_openFailure = "not found";
     else
-        why = std::strerror(error);
-    CopyStringBounded(g_openFailure, sizeof g_openFailure, why);
+        g_openFailure = std::strerror(error);
 }
 
 } // namespace
 
 KitFileHandle KitFileOpen(const char* path, int cacheFlag, int third, int asyncFlag) {
-    g_openFailure[0] = '\0';
+    g_openFailure = "";
     const StreamFunctionTable set = InstalledStreamSet();
     if (set.open == nullptr || path == nullptr) {
         NoteOpenFailure(set, 0);
