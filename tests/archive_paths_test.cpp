@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -194,9 +195,16 @@ TEST_F(ArchiveLookupTest, PathsAgainstTheCurrentDirectory) {
         {"Data02/a\x82\x61z", "/DATA02.dat", "A\x82\x61Z"},
         {"Data02/\x83\x5c../x", "/DATA02.dat", "\x83\x5c../X"}, // ソ.. is a name, not ".."
         {"Data02/Sub/./\x95\x5c/../x.txt", "/DATA02.dat", "SUB/X.TXT"},
-        {"Data02/\x83\x5cx/../../y", "/DATA02.dat", "Y"}, // ".." never leaves the archive's root
-        {"Data02/x/../../y", "/DATA02.dat", "Y"},         // and so in single bytes
         {"Data02/\x83\x5c../../Shot01.wav", "/DATA02.dat", "SHOT01.WAV"}, // ソ.. and the ".." after it
+        // A ".." that climbs back out of the archive's folder leaves the archive; the folders the path
+        // then goes into are tried as any others.
+        {"Data02/\x83\x5cx/../../y", nullptr, nullptr},
+        {"Data02/x/../../y", nullptr, nullptr},
+        {"Data02/\x83\x5c../../../Plain/a.txt", nullptr, nullptr},
+        {"Data02/x/../../Outer/Inner/F", "/OUTER.dat", "INNER/F"},
+        {"Outer/x/../../Data02/Sub/x.txt", "/DATA02.dat", "SUB/X.TXT"},
+        {"Outer/Inner/../../Outer/Inner/F", "/OUTER.dat", "INNER/F"},
+        {"Data02/x/../../Data02/Sub/../Shot01.wav", "/DATA02.dat", "SHOT01.WAV"},
         // A folder the path climbs straight back out of is only passed through on disk; a path that
         // comes back to an archive's root names that folder, no file.
         {"Data02/./../Plain/a.txt", nullptr, nullptr},
@@ -268,6 +276,56 @@ TEST_F(ArchiveLookupTest, ReferencesAndTheCache) {
     // ...and when it is gone, the folder counts as not covered, with no walk to look further.
     fs::remove("Data02.dat");
     EXPECT_EQ(LocateArchiveForPath("Data02/Shot01.wav", &first, nullptr, inner), -1);
+}
+
+// The cache stands for a walk only over the folders that walk tried. From inside Outer the path Inner/F
+// tries Inner alone; an absolute path goes through Outer too, whose archive wins, so it is the walk's to
+// answer, and so is the relative path once the cache holds Outer's archive.
+TEST_F(ArchiveLookupTest, TheCacheStandsOnlyForFoldersItsWalkTried) {
+    fs::current_path("Outer");
+    const struct {
+        std::string path;
+        const char* archive;
+        const char* inner;
+    } cases[] = {
+        {"Inner/F", "/OUTER/INNER.dat", "F"},
+        {folder_.File("Outer/Inner/F"), "/OUTER.dat", "INNER/F"},
+        {"Inner/F", "/OUTER/INNER.dat", "F"},
+        {"../Outer/Inner/F", "/OUTER.dat", "INNER/F"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        int index = -1;
+        char archive[kFullPathSize];
+        char inner[kFullPathSize];
+        ASSERT_EQ(LocateArchiveForPath(c.path.c_str(), &index, archive, inner), 0);
+        EXPECT_EQ(archive, root_ + c.archive);
+        EXPECT_STREQ(inner, c.inner);
+        ReleaseArchive(index);
+    }
+    fs::current_path(folder_.path());
+}
+
+// A refused archive is reported only while the path still goes through its folder.
+TEST_F(ArchiveLookupTest, ARefusedArchiveIsReportedOnlyOnThePath) {
+    const struct {
+        const char* path;
+        std::size_t refusedFolder;
+    } cases[] = {
+        {"Junk/x/a.txt", 4},
+        {"Junk/x/../a.txt", 4},
+        {"Junk/x/../../Plain/a.txt", 0},
+        {"Junk/x/../../Junk/a.txt", 17}, // named again, by the bytes that name it last
+    };
+    auto report = std::make_unique<ArchiveLookupReport>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        int index = -1;
+        char inner[kFullPathSize];
+        EXPECT_EQ(LocateArchiveForPath(c.path, &index, nullptr, inner, report.get()), -1);
+        EXPECT_EQ(report->refusedFolder, c.refusedFolder);
+        EXPECT_EQ(report->refusal, c.refusedFolder != 0 ? ArchiveFault::kDamaged : ArchiveFault::kNone);
+    }
 }
 
 TEST_F(ArchiveLookupTest, AcquiringByPathSharesTheArchive) {

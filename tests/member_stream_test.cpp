@@ -258,7 +258,9 @@ TEST_F(MemberStreamTest, DamagedCompressedMemberFailsItsOpenOrReadsOtherBytes) {
         Open("lz.dat");
         const long blocks = KitMemoryBlockCount();
         ArchiveFileStream stream;
-        ASSERT_EQ(OpenArchiveFileStream(&stream, &archive_, "LZ", 0), c.opened);
+        ArchiveFault fault = ArchiveFault::kNotThere;
+        ASSERT_EQ(OpenArchiveFileStream(&stream, &archive_, "LZ", 0, &fault), c.opened);
+        EXPECT_EQ(fault, c.opened == 0 ? ArchiveFault::kNone : ArchiveFault::kDamaged);
         if (c.opened == 0) {
             const std::vector<std::uint8_t> all = ReadAll(&stream, 512);
             EXPECT_EQ(all.size(), 4000u) << "the member's size and no more";

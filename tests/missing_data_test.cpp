@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -38,6 +39,21 @@ std::vector<std::uint8_t> Bmp() {
 void WriteDamagedArchive(const std::string& path) {
     WriteArchive(path, {File("KSPN_Title.bmp", Bmp())});
     fs::resize_file(path, 40);
+}
+
+// A real archive whose one member, stored compressed, no longer decodes: its block's header is changed.
+void WriteArchiveWithDamagedMember(const std::string& path) {
+    const std::vector<unsigned char> bmp = MakeBmp24(64, 64, [](int, int) { return 0x336699u; });
+    const ArchiveWriterLayout layout =
+        WriteArchive(path, {File("KSPN_Title.bmp", std::vector<std::uint8_t>(bmp.begin(), bmp.end()))});
+    ASSERT_EQ(layout.files.size(), 1u);
+    ASSERT_TRUE(layout.files[0].compressed);
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekg(layout.dataStart + layout.files[0].dataAddress);
+    const char first = static_cast<char>(file.get());
+    file.seekp(layout.dataStart + layout.files[0].dataAddress);
+    file.put(static_cast<char>(first ^ 0x5A));
+    ASSERT_TRUE(file.good());
 }
 
 int LoadTitleSheet() {
@@ -100,6 +116,14 @@ TEST(MissingData, EachFileThatCannotServeIsNamedOnceWithWhy) {
          },
          LoadTitleSheet, kFailed,
          "quillmarch: cannot load the image Data01/KSPN_Title.bmp: not a valid BMP: no BMP signature\n",
+         nullptr},
+        {"member that does not decode",
+         [](const ScratchFolder& f) {
+             WriteArchiveWithDamagedMember(f.File("Data01.dat"));
+             f.Write("Data01/KSPN_Title.bmp", Bmp()); // the archive decides: not read
+         },
+         LoadTitleSheet, kFailed,
+         "quillmarch: cannot load the image Data01/KSPN_Title.bmp: damaged in the archive Data01.dat\n",
          nullptr},
         {"member its archive lacks",
          [](const ScratchFolder& f) {

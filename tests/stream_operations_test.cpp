@@ -280,6 +280,33 @@ TEST_F(ArchiveStreamTest, NoMemoryForTheRecord) {
     EXPECT_EQ(CountOpenStreams(), 0);
 }
 
+// Memory that runs out at any step of an open is named as such, never as a damaged or missing file, and
+// nothing of the failed open stays behind. The archive is opened anew each time, so that every step of
+// its open is reached; no plain file stands beside the compressed member.
+TEST_F(ArchiveStreamTest, RunningOutOfMemoryIsNamedAsSuch) {
+    const long blocks = KitMemoryBlockCount();
+    int failures = 0;
+    for (int allowed = 0;; ++allowed) {
+        SCOPED_TRACE(allowed);
+        ASSERT_LT(allowed, 64) << "the open never succeeds";
+        CollectUnusedArchives();
+        KitMemoryFailAfter(allowed);
+        const std::uintptr_t h = StreamOpen("Data02/Packed.wav", 0, 1, 0);
+        KitMemoryFailAfter(-1);
+        if (h != 0) {
+            EXPECT_EQ(StreamClose(h), 0);
+            break;
+        }
+        ++failures;
+        const std::string why = StreamOpenFailure();
+        EXPECT_TRUE(why == "out of memory" || why == "out of memory to read the archive Data02.dat") << why;
+        EXPECT_EQ(CountOpenStreams(), 0);
+    }
+    EXPECT_GE(failures, 4); // the record, the archive's slot and tables, the member's block and output
+    CollectUnusedArchives();
+    EXPECT_EQ(KitMemoryBlockCount(), blocks);
+}
+
 // Files still open when the layer shuts down close afterwards without its lock.
 TEST_F(ArchiveStreamTest, CloseAfterTheLayerIsShutDown) {
     if (!IsArchiveLayerInitialised()) {
@@ -588,6 +615,104 @@ TEST_F(DoubleByteNamesTest, DotsAfterADoubleByteCharacterStayInTheArchive) {
         EXPECT_STREQ(found.name, "outside.txt");
         EXPECT_EQ(found.sizeLow, 10u); // the member's size, not the disk file's
         StreamFindClose(h);
+    }
+}
+
+// A path is read as a full path before an archive is chosen: ".." applies over the whole of it, the part
+// after an archive's folder read by that archive's character set. A path that climbs back out of an
+// archive's folder leaves that archive, and is covered, if at all, by the archive of a folder it does go
+// into. The game's folder is one below the scratch folder, so that the file system's own reading of a
+// path, which climbs from folders on disk and splits at every 5C byte, would reach the decoys above it
+// and in Data03's folder 83.
+class ClimbingOutOfArchivesTest : public StreamOperationsTest {
+  protected:
+    void SetUp() override {
+        StreamOperationsTest::SetUp();
+        SetArchiveExtension("dat");
+        SetArchiveKeyString(kDataArchiveKeyString);
+        Write("outside.txt", "above the game");
+        fs::create_directories("Game");
+        fs::current_path("Game");
+        WriteArchive("Data01.dat",
+                     {File("Y", Bytes("Data01's Y")),
+                      Folder("DATA02", {File("SHOT01.WAV", Bytes("Data01's DATA02/SHOT01.WAV"))})});
+        WriteArchive("Data02.dat", {File("SHOT01.WAV", Bytes("Data02's SHOT01.WAV")),
+                                    File("Y", Bytes("Data02's Y, the member")),
+                                    Folder("DATA01", {File("Y", Bytes("Data02's DATA01/Y"))})});
+        WriteArchive("Data03.dat", {File("OUTSIDE.TXT", Bytes("Data03's OUTSIDE.TXT"))});
+        WriteArchive("Other.dat", {File("o", Bytes("other"))});
+        Write("y", "the plain y");
+        Write("outside.txt", "the plain outside.txt");
+        Write("Data01/y", "the plain Data01/y");
+        Write("Data02/Shot01.wav", "the plain Data02/Shot01.wav");
+        Write(fs::path("Data03") / "\x83" / "outside.txt", "in Data03's folder 83 (decoy)");
+    }
+    void TearDown() override {
+        fs::current_path(folder_);
+        CollectUnusedArchives();
+        EXPECT_EQ(CountOpenArchives(), 0);
+        StreamOperationsTest::TearDown();
+    }
+    static std::string ReadAll(const std::string& path) {
+        const std::uintptr_t h = StreamOpen(path.c_str(), 0, 1, 0);
+        if (h == 0) return "<missing>";
+        char bytes[64];
+        const std::size_t n = StreamRead(bytes, 1, sizeof bytes, h);
+        EXPECT_EQ(StreamClose(h), 0);
+        return std::string(bytes, n);
+    }
+};
+
+TEST_F(ClimbingOutOfArchivesTest, DotsApplyBeforeTheArchiveIsChosen) {
+    const std::string game = (folder_ / "Game").string();
+    const struct {
+        std::string path;
+        const char* expected; // what the open reads; "<missing>" when it fails
+    } cases[] = {
+        {"Data02/x/../../y", "the plain y"},
+        {"Data01/sub/../../Data02/Shot01.wav", "Data02's SHOT01.WAV"},
+        {"Data02/x/../../Data01/y", "Data01's Y"},
+        {"Data03/\x83\x5c../../outside.txt", "Data03's OUTSIDE.TXT"}, // ソ.. is a name, which ".." removes
+        {"Data03/\x83\x5c../../../outside.txt", "the plain outside.txt"},
+        {"Data03/\x83\x5c/../../outside.txt", "the plain outside.txt"}, // ソ, then two ".."
+        {"Data02\\x\\..\\..\\Data01\\y", "Data01's Y"},
+        {"Data02/x/../../../Game/Data02/Shot01.wav", "Data02's SHOT01.WAV"},
+        {"Data02/x/../../../outside.txt", "above the game"},
+        {game + "/Data02/x/../../y", "the plain y"},
+        {game + "/Data02/x/../../Data01/y", "Data01's Y"},
+        {"Data02/x/../../Data02/x/../y", "Data02's Y, the member"},
+        // As before: inside the archive, back into it, and a path that names no file.
+        {"Data02/../Data02/Shot01.wav", "Data02's SHOT01.WAV"},
+        {"Data02/x/../Shot01.wav", "Data02's SHOT01.WAV"},
+        {"Data02/x/..", "<missing>"},
+        {"Data02/x/../..", "<missing>"},
+        {"Data02/x/../../Data01/", "<missing>"},
+        {"Data02/x/../../", "<missing>"},
+    };
+    for (const auto& c : cases) {
+        // Cold, and warm with each archive the path goes through or leaves as the one found last.
+        for (const char* before : {"Other/o", "Data01/Y", "Data02/Y", "Data03/OUTSIDE.TXT", ""}) {
+            SCOPED_TRACE(c.path + (before[0] != '\0' ? std::string(" after ") + before : " again"));
+            if (before[0] != '\0') {
+                ASSERT_NE(ReadAll(before), "<missing>");
+            }
+            EXPECT_EQ(ReadAll(c.path), c.expected);
+            // A search finds the same file: the member's size, or the plain file's.
+            KitFindData found;
+            const std::intptr_t h = StreamFindFirst(c.path.c_str(), &found);
+            if (std::string(c.expected) == "<missing>") {
+                EXPECT_EQ(h, -1);
+            } else {
+                ASSERT_NE(h, -1);
+                EXPECT_EQ(found.sizeLow, std::strlen(c.expected));
+                StreamFindClose(h);
+            }
+        }
+    }
+    for (int i = 0; i < kArchiveTableSize; ++i) {
+        if (GetArchiveSlot(i) != nullptr) {
+            EXPECT_EQ(GetArchiveSlot(i)->referenceCount, 0) << i;
+        }
     }
 }
 

@@ -70,6 +70,11 @@ bool FolderWalk::Next() {
     return false;
 }
 
+void FolderWalk::LeaveFolder(const char* rest) {
+    RemoveLastComponent();
+    rest_ = rest;
+}
+
 bool FolderWalk::Finish() {
     const std::size_t n = std::strlen(rest_);
     if (n > 0 && !(Append("/", 1) && Append(rest_, n))) return false;
@@ -112,11 +117,12 @@ int MakeUpperFullPath(const char* path, char* result) {
     return MakeFullPaths(path, result, original);
 }
 
-bool MakeMemberPath(const char* tail, int charSetCode, char* out) {
+MemberPath ReadMemberPath(const char* tail, int charSetCode, char* out, const char** left) {
     // Where each component of `out` starts; a component and its '/' take two bytes at least.
     std::uint16_t starts[kFullPathSize / 2];
     std::size_t depth = 0;
     std::size_t length = 0;
+    out[0] = '\0';
     const char* p = tail;
     while (*p != '\0') {
         const char* start = p;
@@ -126,15 +132,17 @@ bool MakeMemberPath(const char* tail, int charSetCode, char* out) {
         if (!last) ++p; // past the separator
         if (!last && (n == 0 || (n == 1 && start[0] == '.'))) continue;
         if (!last && n == 2 && start[0] == '.' && start[1] == '.') {
-            if (depth > 0) {
-                const std::size_t from = starts[--depth];
-                length = from == 0 ? 0 : from - 1; // the '/' before it goes too
+            if (depth == 0) {
+                *left = p;
+                return MemberPath::kLeft;
             }
+            const std::size_t from = starts[--depth];
+            length = from == 0 ? 0 : from - 1; // the '/' before it goes too
             continue;
         }
         if (n == 0) break;
         const std::size_t at = length == 0 ? 0 : length + 1;
-        if (at + n >= kFullPathSize) return false;
+        if (at + n >= kFullPathSize) return MemberPath::kTooLong;
         if (length != 0) out[length] = '/';
         std::memcpy(out + at, start, n);
         starts[depth++] = static_cast<std::uint16_t>(at);
@@ -144,5 +152,5 @@ bool MakeMemberPath(const char* tail, int charSetCode, char* out) {
     // Every '/' joins components, never ends a double-byte character, so the result pairs its bytes as
     // the components did.
     UpperCaseArchiveName(out, charSetCode);
-    return true;
+    return MemberPath::kInside;
 }

@@ -165,7 +165,7 @@ int ValidateArchiveTables(const ArchiveContext* context) {
         static_cast<std::size_t>(directoryLimit) * sizeof(std::uint32_t), kArchiveModuleName, __LINE__));
     scratch.namesFound = static_cast<std::uint8_t*>(
         AllocateKitMemory(static_cast<std::size_t>(tableSize / 8 + 1), kArchiveModuleName, __LINE__));
-    if (scratch.visited == nullptr || scratch.order == nullptr || scratch.namesFound == nullptr) return -1;
+    if (scratch.visited == nullptr || scratch.order == nullptr || scratch.namesFound == nullptr) return -2;
     FillBytes(scratch.visited, 0, static_cast<std::size_t>(directoryTableLength / 8 + 1));
     FillBytes(scratch.namesFound, 0, static_cast<std::size_t>(tableSize / 8 + 1));
 

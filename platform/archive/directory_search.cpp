@@ -148,14 +148,16 @@ std::intptr_t StreamFindFirst(const char* pattern, KitFindData* out) {
     if (record == nullptr) return -1;
     std::memset(record, 0, sizeof(*record));
     char inner[kFullPathSize];
-    if (LocateArchiveForPath(pattern, &record->archiveIndex, nullptr, inner) == 0) {
+    char plain[kFullPathSize];
+    if (LocateArchiveForPath(pattern, &record->archiveIndex, nullptr, inner, nullptr, plain) == 0) {
         record->isArchive = 1;
         ArchiveSlot* slot = GetArchiveSlot(record->archiveIndex);
         record->inner = slot != nullptr ? ArchiveFindFirst(&slot->context, inner, out) : -1;
         if (record->inner == -1) ReleaseArchive(record->archiveIndex);
     } else {
         record->isArchive = 0;
-        record->inner = PlainFindFirst(pattern, out);
+        // The pattern as the lookup read it, as an open reads it.
+        record->inner = PlainFindFirst(plain[0] != '\0' ? plain : pattern, out);
     }
     if (record->inner == -1) {
         FreeKitMemory(record);

@@ -1,5 +1,6 @@
 #include "platform/archive/internal/member_stream.h"
 
+#include <cerrno>
 #include <cstring>
 #include <unistd.h>
 
@@ -26,36 +27,39 @@ std::uint32_t MemberKeyPosition(const ArchiveFileStream* stream, std::int64_t me
     return static_cast<std::uint32_t>(position % 12);
 }
 
-// Deciphers and decodes a compressed block held in `raw` into the stream's decoded buffer. False when
-// the block does not decode to exactly the member's recorded size. The block's own header is checked
-// against that size before the output is allocated, so a damaged entry cannot ask for memory its block
-// never fills.
-bool DecodeRawBlock(ArchiveFileStream* stream, std::uint8_t* raw) {
+// Deciphers and decodes a compressed block held in `raw` into the stream's decoded buffer: kNone, or
+// kDamaged when the block does not decode to exactly the member's recorded size, kNoMemory when its room
+// cannot be had. The block's own header is checked against that size before the output is allocated, so
+// a damaged entry cannot ask for memory its block never fills.
+ArchiveFault DecodeRawBlock(ArchiveFileStream* stream, std::uint8_t* raw) {
     XorWithArchiveKey(raw, stream->compressedSize, MemberKeyPosition(stream, 0), &stream->context->key);
     if (DecodeArchiveLzBounded(raw, stream->compressedSize, nullptr, 0) !=
         static_cast<std::int64_t>(stream->dataSize))
-        return false;
+        return ArchiveFault::kDamaged;
     auto* decoded = static_cast<std::uint8_t*>(AllocateKitMemory(stream->dataSize, kModule, __LINE__));
-    if (decoded == nullptr ||
-        DecodeArchiveLzBounded(raw, stream->compressedSize, decoded, stream->dataSize) !=
-            static_cast<std::int64_t>(stream->dataSize)) {
+    if (decoded == nullptr) return ArchiveFault::kNoMemory;
+    if (DecodeArchiveLzBounded(raw, stream->compressedSize, decoded, stream->dataSize) !=
+        static_cast<std::int64_t>(stream->dataSize)) {
         FreeKitMemory(decoded);
-        return false;
+        return ArchiveFault::kDamaged;
     }
     stream->decoded = decoded;
-    return true;
+    return ArchiveFault::kNone;
 }
 
-// Reads the compressed block whole into a new raw buffer; none when memory runs out or the file holds
-// fewer bytes than the block.
-std::uint8_t* ReadRawBlock(ArchiveFileStream* stream, PlainFile* file) {
+// Reads the compressed block whole into a new raw buffer; none when memory runs out (kNoMemory) or the
+// file holds fewer bytes than the block (kDamaged).
+std::uint8_t* ReadRawBlock(ArchiveFileStream* stream, PlainFile* file, ArchiveFault* fault) {
     auto* raw = static_cast<std::uint8_t*>(AllocateKitMemory(stream->compressedSize, kModule, __LINE__));
+    *fault = ArchiveFault::kNoMemory;
     if (raw == nullptr) return nullptr;
     if (PlainFileSeek(file, MemberFileOffset(stream, 0), kSeekFromStart) != 0 ||
         PlainFileRead(raw, 1, stream->compressedSize, file) != stream->compressedSize) {
         FreeKitMemory(raw);
+        *fault = ArchiveFault::kDamaged;
         return nullptr;
     }
+    *fault = ArchiveFault::kNone;
     return raw;
 }
 
@@ -67,7 +71,10 @@ void FinishPendingStep(ArchiveFileStream* stream) {
 } // namespace
 
 int OpenArchiveFileStream(ArchiveFileStream* stream, ArchiveContext* context, const char* memberPath,
-                          int asynchronous) {
+                          int asynchronous, ArchiveFault* fault) {
+    ArchiveFault ignored;
+    if (fault == nullptr) fault = &ignored;
+    *fault = ArchiveFault::kNotThere;
     if (stream == nullptr) return -1;
     std::memset(stream, 0, sizeof(*stream));
     if (context == nullptr || memberPath == nullptr) return -1;
@@ -75,6 +82,7 @@ int OpenArchiveFileStream(ArchiveFileStream* stream, ArchiveContext* context, co
     if (entryBytes == nullptr) return -1;
     const ArchiveFileEntry entry = LoadArchiveFileEntry(entryBytes, context->version);
     const bool compressed = context->version >= 2 && entry.compressedSize != kArchiveStoredPlain;
+    *fault = ArchiveFault::kDamaged;
     if (compressed &&
         static_cast<std::uint64_t>(context->dataStart) + entry.dataAddress + entry.compressedSize >
             context->archiveSize) {
@@ -82,17 +90,21 @@ int OpenArchiveFileStream(ArchiveFileStream* stream, ArchiveContext* context, co
     }
     if (compressed && entry.compressedSize < kArchiveLzHeaderSize) return -1;
     PlainFile* file = PlainFileOpen(context->path, 0, 1, 0);
-    if (file == nullptr) return -1;
+    if (file == nullptr) {
+        *fault = errno == ENOMEM ? ArchiveFault::kNoMemory : ArchiveFault::kUnreadable;
+        return -1;
+    }
     stream->context = context;
     stream->dataAddress = entry.dataAddress;
     stream->dataSize = entry.dataSize;
     stream->compressedSize = compressed ? entry.compressedSize : kArchiveStoredPlain;
     stream->asynchronous = asynchronous != 0 ? 1 : 0;
+    *fault = ArchiveFault::kNone;
     if (!compressed) {
         stream->file = file;
         return 0;
     }
-    std::uint8_t* raw = ReadRawBlock(stream, file);
+    std::uint8_t* raw = ReadRawBlock(stream, file, fault);
     if (raw != nullptr && stream->asynchronous) {
         // The file stays with the stream until the pending step has seen it idle.
         stream->file = file;
@@ -103,10 +115,10 @@ int OpenArchiveFileStream(ArchiveFileStream* stream, ArchiveContext* context, co
     }
     // A compressed member is decoded whole here; its reads are memory copies, so its file is let go
     // at once rather than held for the life of the stream.
-    const bool decoded = raw != nullptr && DecodeRawBlock(stream, raw);
+    if (raw != nullptr) *fault = DecodeRawBlock(stream, raw);
     FreeKitMemory(raw);
     PlainFileClose(file);
-    if (!decoded) {
+    if (*fault != ArchiveFault::kNone) {
         std::memset(stream, 0, sizeof(*stream));
         return -1;
     }
@@ -119,7 +131,7 @@ int CompleteDeferredStreamStep(ArchiveFileStream* stream) {
     if (PlainFileIsIdle(stream->file) == 0) return 0;
     if (stream->pendingStep == 1) {
         // A block that does not decode leaves an empty member rather than bytes nobody wrote.
-        if (!DecodeRawBlock(stream, stream->raw)) {
+        if (DecodeRawBlock(stream, stream->raw) != ArchiveFault::kNone) {
             stream->dataSize = 0;
             stream->position = 0;
         }

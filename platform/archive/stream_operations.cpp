@@ -57,6 +57,8 @@ void NamedFolder(const char* path, std::size_t length, const char* extension, ch
 
 // A damaged archive that was passed over. When its folder is there and so serves in its place, that is
 // said once per archive; when it is not, the file cannot be had, and the failure says why.
+// An archive that could not be read for want of memory is no damage to report: when its folder serves,
+// nothing is said.
 void ReportRefusedArchive(const char* path, const ArchiveLookupReport& report, bool served) {
     if (report.refusedFolder == 0) return;
     char archive[kFullPathSize + 64];
@@ -64,6 +66,12 @@ void ReportRefusedArchive(const char* path, const ArchiveLookupReport& report, b
     NamedFolder(path, report.refusedFolder, GetEffectiveArchiveExtension(), archive, sizeof archive);
     NamedFolder(path, report.refusedFolder, nullptr, folder, sizeof folder);
     char text[sizeof archive + sizeof folder + 96];
+    if (report.refusal == ArchiveFault::kNoMemory) {
+        if (served) return;
+        std::snprintf(text, sizeof text, "out of memory to read the archive %s", archive);
+        NoteOpenFailure(text);
+        return;
+    }
     if (served || PlainFolderExists(report.refusedFolderOnDisk)) {
         std::snprintf(text, sizeof text, "archive %s refused as damaged; reading the folder %s instead",
                       archive, folder);
@@ -129,28 +137,43 @@ std::uintptr_t StreamOpen(const char* path, int cacheFlag, int /*third*/, int as
         return 0;
     }
     std::memset(record, 0, sizeof(*record));
-    char memberPath[kFullPathSize];
-    static ArchiveLookupReport report; // large; open runs under the layer lock
-    if (LocateArchiveForPath(path, &record->archiveIndex, nullptr, memberPath, &report) == 0) {
+    // Large; open runs under the layer lock.
+    static char memberPath[kFullPathSize];
+    static char plainPath[kFullPathSize];
+    static ArchiveLookupReport report;
+    if (LocateArchiveForPath(path, &record->archiveIndex, nullptr, memberPath, &report, plainPath) == 0) {
         record->isArchive = 1;
         ArchiveSlot* archive = GetArchiveSlot(record->archiveIndex);
+        ArchiveFault fault = ArchiveFault::kNotThere;
         const bool opened = archive != nullptr && OpenArchiveFileStream(&record->stream, &archive->context,
-                                                                        memberPath, asyncFlag) == 0;
+                                                                        memberPath, asyncFlag, &fault) == 0;
         if (!opened) {
+            const int error = errno;
             // The archive that covers the folder decides: a plain file beside it is not tried.
             ReleaseArchive(record->archiveIndex);
             FreeKitMemory(record);
             WriteKitLog(kMemberMissingMessage);
             char archive[kFullPathSize + 64];
             NamedFolder(path, report.coveringFolder, GetEffectiveArchiveExtension(), archive, sizeof archive);
-            char text[sizeof archive + 32];
-            std::snprintf(text, sizeof text, "not in the archive %s", archive);
+            char text[sizeof archive + 128];
+            if (fault == ArchiveFault::kDamaged) {
+                std::snprintf(text, sizeof text, "damaged in the archive %s", archive);
+            } else if (fault == ArchiveFault::kNoMemory) {
+                std::snprintf(text, sizeof text, "out of memory");
+            } else if (fault == ArchiveFault::kUnreadable) {
+                std::snprintf(text, sizeof text, "the archive %s cannot be read: %s", archive,
+                              std::strerror(error));
+            } else {
+                std::snprintf(text, sizeof text, "not in the archive %s", archive);
+            }
             NoteOpenFailure(text);
             return 0;
         }
     } else {
         record->isArchive = 0;
-        record->plainFile = PlainFileOpen(path, cacheFlag, 1, asyncFlag);
+        // The path as the lookup read it, with ".." already applied: the file system would apply it
+        // only through folders that exist.
+        record->plainFile = PlainFileOpen(plainPath[0] != '\0' ? plainPath : path, cacheFlag, 1, asyncFlag);
         if (record->plainFile == nullptr) {
             const int error = errno;
             FreeKitMemory(record);

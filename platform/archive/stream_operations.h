@@ -28,10 +28,11 @@ int StreamSetCurrentDirectory(const char* path);
 int StreamGetCurrentDirectory(char* buffer);
 
 // Why this thread's last failed StreamOpen failed, in words for a message (UTF-8): "not found", the
-// system's reason for a plain file, "not in the archive Data01.dat", or "archive Data01.dat refused as
-// damaged and no folder Data01 behind it", the archive and folder named as the path named them. Empty
-// after an open that succeeded. An archive that was refused while its folder served instead is said
-// once, as a notice of its own.
+// system's reason for a plain file, "not in the archive Data01.dat", "damaged in the archive
+// Data01.dat", "out of memory", or "archive Data01.dat refused as damaged and no folder Data01 behind
+// it", the archive and folder named as the path named them. Empty after an open that succeeded. An
+// archive that was refused as damaged while its folder served instead is said once, as a notice of its
+// own.
 const char* StreamOpenFailure();
 
 // For tests: the number of open files in the table.

@@ -1,8 +1,9 @@
 // The stream operations over a damaged archive: whatever the archive file holds, opening, reading,
 // seeking and searching through the archive-aware set stay inside their buffers, and every file and
 // search given back leaves nothing held. Relative paths are tried too, from the game's folder as the
-// current directory: fixed ones ('.', '..', both separators, empty components, double-byte characters)
-// and one from the input, its last bytes after its last zero byte.
+// current directory: fixed ones ('.', '..', both separators, empty components, double-byte characters,
+// paths that leave the archive's folder again) and one from the input, its last bytes after its last
+// zero byte.
 // Long runs: clang++ -std=c++17 -O1 -g -I. -fsanitize=fuzzer,address,undefined
 //   tests/fuzz/stream_operations_fuzz.cpp platform/archive/*.cpp platform/core/*.cpp
 //   -o stream_operations_fuzz
@@ -39,7 +40,10 @@ const char* const kRelativePaths[] = {
     // Double-byte characters inside the archive, and a UTF-8 folder in front of it.
     "F/\x83\x5c", "F/\x83\x5c.bmp", "F/\x83\x5c/A", "F\\\x95\x5c\\..\\A", "F/\x83\x5c../A",
     "F/\x83\x5c../../A", "F/\x83\x5c../../../A", "F/x/../../A", "F/\x82\x61.wav", "F/\x95\x5c/\x83\x63.txt",
-    "F/\x83", "\xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88/F/A"};
+    "F/\x83", "\xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88/F/A",
+    // Out of the archive's folder again, to plain files, back into it, and above the game's folder.
+    "F/x/../../a.txt", "F/x/../../P/a.txt", "F/x/../../F/A", "F\\\x83\x5c\\..\\..\\a.txt",
+    "F/\x83\x5c/../../a.txt", "F/x/../../../G/F/A", "F/x/../../../../a.txt"};
 
 // Fills a large stretch of the stack with non-zero bytes, so that a buffer read past what was written
 // into it holds no lucky terminator and the read runs into the sanitizers.
@@ -170,7 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!ec) {
         for (const char* path : kRelativePaths) TryRelative(path);
         const std::string tail = TailPath(data, size);
-        for (const char* front : {"", "F/", "\xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88/F/"})
+        for (const char* front : {"", "F/", "\xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88/F/", "F/x/../../"})
             TryRelative(front + tail);
         fs::current_path(home, ec);
     }

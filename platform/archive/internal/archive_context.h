@@ -39,6 +39,15 @@ struct ArchiveContext {
     std::uint64_t archiveSize;
 };
 
+// Why an archive, or a member of one, could not be had, so that a message can say which it was.
+enum class ArchiveFault {
+    kNone,
+    kNotThere,   // no archive file; no such member
+    kDamaged,    // there, but its bytes do not make an archive or do not decode to the member
+    kNoMemory,   // there, but memory to read it ran out
+    kUnreadable, // the archive file could not be opened again for the member (errno tells why)
+};
+
 // Sets every field to zero. 0.
 int ClearArchiveContext(ArchiveContext* context);
 struct ArchiveHeader;

@@ -47,6 +47,10 @@ class FolderWalk {
     // Where the folders the caller named begin, as BuildFullPaths' `namedFrom`.
     std::size_t NamedFrom() const { return floor_; }
 
+    // The last component appended was the folder of an archive that a ".." inside it climbed back out
+    // of: removes it, and reads on from `rest`, the caller's bytes after that "..".
+    void LeaveFolder(const char* rest);
+
     // Once Next() gave false: appends the path's last component as written, "." and ".." too (false
     // when it does not fit), then terminates both outputs, the root standing for an empty path.
     bool Finish();
@@ -66,9 +70,17 @@ class FolderWalk {
 // The upper-cased full path alone (`result` of kFullPathSize bytes): 0, or -1 as above.
 int MakeUpperFullPath(const char* path, char* result);
 
-// The path of a member from the caller's bytes after the archive's folder (`tail`), split by the
-// archive's own character set: a lead byte keeps its next byte, unchanged, even a '\' or a-z. Other a-z
-// are upper-cased, components are joined by '/', empty and "." components are dropped and ".." removes
-// the one before it (never leaving the archive's root), while the last component stays as written, as
-// in a full path. `out` holds kFullPathSize bytes; false when the result does not fit.
-bool MakeMemberPath(const char* tail, int charSetCode, char* out);
+// How the caller's bytes after an archive's folder read by the archive's own character set.
+enum class MemberPath {
+    kInside,  // a member's path (empty when the path comes back to the archive's root)
+    kLeft,    // a ".." climbed back out of the archive's folder
+    kTooLong, // the member's path would not fit
+};
+
+// Reads the caller's bytes after the archive's folder (`tail`) as the path of a member, split by the
+// archive's character set: a lead byte keeps its next byte, unchanged, even a '\' or a-z. Other a-z are
+// upper-cased, components are joined by '/', empty and "." components are dropped and ".." removes the
+// one before it, while the last component stays as written, as in a full path. A ".." with nothing of
+// the archive's left before it leaves the archive: kLeft, with `left` at the caller's bytes after it,
+// for the folders outside to be read on from there. `out` holds kFullPathSize bytes.
+MemberPath ReadMemberPath(const char* tail, int charSetCode, char* out, const char** left);

@@ -14,5 +14,6 @@ static_assert(kArchiveMaxDirectoryDepth == 2047, "4095-byte paths");
 // The context's header copy and deciphered table region are set (tableRegion and the table pointers).
 // 0 when every record reachable from the root lies inside the table region, every directory is reached
 // exactly once (no cycles), every parent is such a directory, every name record is terminated inside
-// the region and every file's stored bytes lie inside the archive's archiveSize bytes; else -1.
+// the region and every file's stored bytes lie inside the archive's archiveSize bytes; else -1, or -2
+// when memory for the check runs out.
 int ValidateArchiveTables(const ArchiveContext* context);

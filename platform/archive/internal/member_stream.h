@@ -32,10 +32,12 @@ struct ArchiveFileStream {
 };
 
 // 0, or -1 when the archive lacks the member, its file cannot be opened, memory runs out, or a compressed
-// member does not decode to exactly its recorded size (the record is then all zero). In deferred mode
-// the block is decoded later, and one that does not decode leaves the member empty.
+// member runs past the archive's end or does not decode to exactly its recorded size (the record is then
+// all zero). `fault` (or none) tells which: kNotThere, kUnreadable (errno is the system's reason),
+// kNoMemory or kDamaged. In deferred mode the block is decoded later, and one that does not decode
+// leaves the member empty.
 int OpenArchiveFileStream(ArchiveFileStream* stream, ArchiveContext* context, const char* memberPath,
-                          int asynchronous);
+                          int asynchronous, ArchiveFault* fault = nullptr);
 // The bytes delivered: fewer than asked at the member's end, or when the archive file itself ends early.
 // In deferred mode they hold their final values only after the next operation or an idle check of 1.
 std::size_t ReadArchiveFileStream(ArchiveFileStream* stream, void* destination, std::size_t byteCount);
