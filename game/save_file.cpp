@@ -219,10 +219,11 @@ bool UpdateInPlace(int fd, int* error) {
     return false;
 }
 
-void LogFailedSave(const char* path, const char* reason) {
-    const std::string line =
-        std::string("The key settings could not be saved to ") + path + ": " + reason + "\n";
-    WriteKitLog(line.c_str());
+// On stderr as well as in the log: the game keeps its log file off, and the player would otherwise
+// believe the keys saved.
+void ReportFailedSave(const char* path, const char* reason) {
+    const std::string line = std::string("The key settings could not be saved to ") + path + ": " + reason;
+    WriteKitNotice(line.c_str());
 }
 
 } // namespace
@@ -273,6 +274,6 @@ int WriteSaveData(const char* path) {
         }
     }
     close(fd);
-    LogFailedSave(path, reason != nullptr ? reason : std::strerror(error));
+    ReportFailedSave(path, reason != nullptr ? reason : std::strerror(error));
     return -1;
 }

@@ -19,5 +19,5 @@ int ReadSaveData(std::FILE* file);
 // second copy), the values are written over the old ones in place instead, the settings first and the
 // initialised flag last, so that an update cut short leaves the flag as it was. Returns 0 when saved, 1
 // when the file cannot be opened for update (missing, read-only, locked: nothing is written, nothing is
-// created), -1 when the save failed; that failure is written to the kit's log as one line.
+// created), -1 when the save failed; that failure is a one-line kit notice (stderr and the kit's log).
 int WriteSaveData(const char* path);

@@ -1,5 +1,6 @@
 #include "game/scene_loop.h"
 
+#include <csignal>
 #include <ctime>
 
 #include "platform/archive/archive_key_setting.h"
@@ -26,6 +27,9 @@ const char* ArchiveKeyString() {
 }
 
 int StartUpGame() {
+    // A write past the file size limit is to fail like any other (the save or map file stays as it was,
+    // the temporary file goes) instead of ending the game on the spot.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Settings recorded before the kit starts; they take effect when it creates the window and services.
     HandGameNamesToKit();
     SetWindowTitle("Quillmarch１！ Ver1.0");

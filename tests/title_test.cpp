@@ -2,10 +2,16 @@
 #include "game/title.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +22,7 @@
 #include "game/scene_loop.h"
 #include "game/sound_table.h"
 #include "platform/media/kit_test.h"
+#include "tests/support/child_process.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/scratch_folder.h"
 
@@ -248,6 +255,76 @@ TEST_F(TitleTest, KeyConfigSwapsDropsAndQuits) {
     EXPECT_EQ(Presented(), 3);
     EXPECT_EQ(QuitFlag, 1);
     EXPECT_EQ(CurrentScene, kSceneEnd);
+}
+
+// The same way to the save as KeyConfigStoresAPadButtonInTheSaveFile, in a child whose file size limit
+// takes no byte: the game lives on, the save file stays whole, no temporary file is left, and the player
+// reads why on stderr. Without a fixture: the parent starts no kit of its own to be forked.
+TEST(KeyConfigSave, ASaveBeyondTheFileSizeLimitFailsAndTheGameRunsOn) {
+    const std::string dir = TestDataDir(); // made before the fork, so that the child shares it
+    const std::string save = dir + "/" + kSaveFileName;
+    Bytes original(40);
+    for (std::size_t i = 0; i < original.size(); ++i) original[i] = static_cast<std::uint8_t>(0xC0 + i);
+    PutInt32(original, 4, 0);
+    ASSERT_TRUE(WriteFileBytes(save, original));
+
+    // The child's stderr comes back through a pipe: a file would itself be held to the limit.
+    int err[2];
+    ASSERT_EQ(pipe(err), 0);
+    const int result = RunInChild(30, [&err] {
+        close(err[0]);
+        if (dup2(err[1], 2) < 0) return 100;
+        // As a fresh process holds it, whatever earlier tests of this process did: only the game's own
+        // start-up may keep the signal from ending it.
+        std::signal(SIGXFSZ, SIG_DFL);
+        if (!StartGameHeadless()) return 101;
+        struct rlimit limit;
+        if (getrlimit(RLIMIT_FSIZE, &limit) != 0) return 102;
+        limit.rlim_cur = 0;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 102;
+
+        const int base = KitTestPresentedFrames();
+        const auto press = [base](int code, int frame) { ScriptKey(code, base + frame, base + frame); };
+        press(kTestKeyZ, 2);     // mode menu
+        press(kTestKeyDown, 4);  // KEY CONFIG
+        press(kTestKeyZ, 6);     // opens the screen
+        press(kTestKeyDown, 8);  // X row
+        press(kTestKeyDown, 10); // C row
+        press(kTestKeyDown, 12); // A row
+        ScriptPad(1 << (4 + 9), base + 14, base + 15);
+        press(kTestKeyDown, 17); // SPACE row
+        press(kTestKeyDown, 19); // EXIT
+        press(kTestKeyZ, 21);    // apply and save
+        press(kTestKeyEsc, 24);
+        EndAfterFrames(60);
+        RunTitleScene();
+        return CurrentScene == kSceneEnd && KitTestPresentedFrames() - base == 24 ? 0 : 1;
+    });
+    close(err[1]);
+    std::string stderrText;
+    char block[4096];
+    for (ssize_t n; (n = read(err[0], block, sizeof block)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        stderrText.append(block, static_cast<std::size_t>(n));
+    }
+    close(err[0]);
+
+    EXPECT_EQ(result, 0) << "-1: the child was killed (by SIGXFSZ?); 1: the title did not end with ESC";
+    Bytes after;
+    if (std::FILE* file = std::fopen(save.c_str(), "rb")) {
+        for (int c; (c = std::fgetc(file)) != EOF;) after.push_back(static_cast<std::uint8_t>(c));
+        std::fclose(file);
+    }
+    EXPECT_EQ(after, original);
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_NE(name.rfind(std::string(kSaveFileName) + ".", 0), 0u) << "left behind: " << name;
+    }
+    const std::string notice = std::string("The key settings could not be saved to ") + kSaveFileName + ": " +
+                               std::strerror(EFBIG) + "\n";
+    EXPECT_NE(stderrText.find(notice), std::string::npos) << stderrText;
+    std::remove(save.c_str());
 }
 
 } // namespace
