@@ -42,6 +42,16 @@ namespace fs = std::filesystem;
     for (std::size_t i = 0; i < sizeof junk; ++i) junk[i] = 0xA5;
 }
 
+// The file's first 64 bytes through the stream operations, or "<missing>" when it does not open.
+std::string ReadAll(const std::string& path) {
+    const std::uintptr_t h = StreamOpen(path.c_str(), 0, 1, 0);
+    if (h == 0) return "<missing>";
+    char bytes[64];
+    const std::size_t n = StreamRead(bytes, 1, sizeof bytes, h);
+    EXPECT_EQ(StreamClose(h), 0);
+    return std::string(bytes, n);
+}
+
 // A fresh folder as the current directory for each test; the previous one comes back after it.
 class StreamOperationsTest : public ::testing::Test {
   protected:
@@ -475,14 +485,6 @@ class DoubleByteNamesTest : public StreamOperationsTest {
         EXPECT_EQ(CountOpenArchives(), 0);
         StreamOperationsTest::TearDown();
     }
-    static std::string ReadAll(const std::string& path) {
-        const std::uintptr_t h = StreamOpen(path.c_str(), 0, 1, 0);
-        if (h == 0) return "<missing>";
-        char bytes[64];
-        const std::size_t n = StreamRead(bytes, 1, sizeof bytes, h);
-        EXPECT_EQ(StreamClose(h), 0);
-        return std::string(bytes, n);
-    }
     // The names a search lists, "." and ".." left out.
     static std::vector<std::string> Search(const std::string& pattern) {
         std::vector<std::string> names;
@@ -652,14 +654,6 @@ class ClimbingOutOfArchivesTest : public StreamOperationsTest {
         CollectUnusedArchives();
         EXPECT_EQ(CountOpenArchives(), 0);
         StreamOperationsTest::TearDown();
-    }
-    static std::string ReadAll(const std::string& path) {
-        const std::uintptr_t h = StreamOpen(path.c_str(), 0, 1, 0);
-        if (h == 0) return "<missing>";
-        char bytes[64];
-        const std::size_t n = StreamRead(bytes, 1, sizeof bytes, h);
-        EXPECT_EQ(StreamClose(h), 0);
-        return std::string(bytes, n);
     }
 };
 

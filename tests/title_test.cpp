@@ -55,6 +55,31 @@ std::vector<int> Settings() {
     return out;
 }
 
+// A save file of 40 bytes, each its own value, with the initialised flag 0.
+Bytes UnsavedFile() {
+    Bytes bytes(40);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(0xC0 + i);
+    PutInt32(bytes, 4, 0);
+    return bytes;
+}
+
+// Frames counted from `base`: title prompt and mode menu, KEY CONFIG, pad button 10 on the A row, EXIT
+// with Z (the save), then ESC at frame 24.
+void ScriptKeyConfigSave(int base) {
+    const auto press = [base](int code, int frame) { ScriptKey(code, base + frame, base + frame); };
+    press(kTestKeyZ, 2);     // mode menu
+    press(kTestKeyDown, 4);  // KEY CONFIG
+    press(kTestKeyZ, 6);     // opens the screen; Z is latched there until released
+    press(kTestKeyDown, 8);  // X row
+    press(kTestKeyDown, 10); // C row
+    press(kTestKeyDown, 12); // A row
+    ScriptPad(1 << (4 + 9), base + 14, base + 15);
+    press(kTestKeyDown, 17); // SPACE row
+    press(kTestKeyDown, 19); // EXIT
+    press(kTestKeyZ, 21);    // apply and save
+    press(kTestKeyEsc, 24);
+}
+
 class TitleTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -190,22 +215,9 @@ TEST_F(TitleTest, TitleAppliesTheSaveFileOrTheDefaults) {
 
 // Title prompt and mode menu, KEY CONFIG, pad button 10 on the A row, EXIT with Z, then ESC.
 TEST_F(TitleTest, KeyConfigStoresAPadButtonInTheSaveFile) {
-    Bytes original(40);
-    for (std::size_t i = 0; i < original.size(); ++i) original[i] = static_cast<std::uint8_t>(0xC0 + i);
-    PutInt32(original, 4, 0);
+    const Bytes original = UnsavedFile();
     WriteSave(original);
-
-    Press(kTestKeyZ, 2);     // mode menu
-    Press(kTestKeyDown, 4);  // KEY CONFIG
-    Press(kTestKeyZ, 6);     // opens the screen; Z is latched there until released
-    Press(kTestKeyDown, 8);  // X row
-    Press(kTestKeyDown, 10); // C row
-    Press(kTestKeyDown, 12); // A row
-    Pad(1 << (4 + 9), 14, 15);
-    Press(kTestKeyDown, 17); // SPACE row
-    Press(kTestKeyDown, 19); // EXIT
-    Press(kTestKeyZ, 21);    // apply and save
-    Press(kTestKeyEsc, 24);
+    ScriptKeyConfigSave(base_);
     EndAfterFrames(60);
     RunTitleScene();
 
@@ -263,9 +275,7 @@ TEST_F(TitleTest, KeyConfigSwapsDropsAndQuits) {
 TEST(KeyConfigSave, ASaveBeyondTheFileSizeLimitFailsAndTheGameRunsOn) {
     const std::string dir = TestDataDir(); // made before the fork, so that the child shares it
     const std::string save = dir + "/" + kSaveFileName;
-    Bytes original(40);
-    for (std::size_t i = 0; i < original.size(); ++i) original[i] = static_cast<std::uint8_t>(0xC0 + i);
-    PutInt32(original, 4, 0);
+    const Bytes original = UnsavedFile();
     ASSERT_TRUE(WriteFileBytes(save, original));
 
     // The child's stderr comes back through a pipe: a file would itself be held to the limit.
@@ -284,18 +294,7 @@ TEST(KeyConfigSave, ASaveBeyondTheFileSizeLimitFailsAndTheGameRunsOn) {
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 102;
 
         const int base = KitTestPresentedFrames();
-        const auto press = [base](int code, int frame) { ScriptKey(code, base + frame, base + frame); };
-        press(kTestKeyZ, 2);     // mode menu
-        press(kTestKeyDown, 4);  // KEY CONFIG
-        press(kTestKeyZ, 6);     // opens the screen
-        press(kTestKeyDown, 8);  // X row
-        press(kTestKeyDown, 10); // C row
-        press(kTestKeyDown, 12); // A row
-        ScriptPad(1 << (4 + 9), base + 14, base + 15);
-        press(kTestKeyDown, 17); // SPACE row
-        press(kTestKeyDown, 19); // EXIT
-        press(kTestKeyZ, 21);    // apply and save
-        press(kTestKeyEsc, 24);
+        ScriptKeyConfigSave(base);
         EndAfterFrames(60);
         RunTitleScene();
         return CurrentScene == kSceneEnd && KitTestPresentedFrames() - base == 24 ? 0 : 1;
